@@ -1,0 +1,48 @@
+# The two set-up commands of a fresh machine: `make run` and `make test`.
+# Each installs the Debian packages first (scripts/bootstrap-deps.sh), then configures with the
+# matching CMake preset and builds.
+
+JOBS ?= $(shell nproc)
+GAME_ARGS ?=
+
+.PHONY: all deps run test bench tsan format clean
+
+all: test
+
+deps:
+	@scripts/bootstrap-deps.sh
+
+build/release/build.ninja build/debug/build.ninja build/bench/build.ninja build/tsan/build.ninja: CMakeLists.txt CMakePresets.json
+	@cmake --preset $(word 2,$(subst /, ,$@)) >/dev/null
+
+# Plays the game: in a window when there is a display, else one headless autoplay round that
+# prints what happens.
+run: deps build/release/build.ninja
+	@cmake --build build/release --target spindle-crash -j $(JOBS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		./build/release/scenes/spindle-crash $(GAME_ARGS); \
+	else \
+		echo "No display found: running a headless autoplay round instead."; \
+		./build/release/scenes/spindle-crash --headless --autoplay $(GAME_ARGS); \
+	fi
+
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+test: deps build/debug/build.ninja
+	@cmake --build build/debug -j $(JOBS)
+	@ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+
+# Release build of the benchmarks, then runs them all.
+bench: deps build/bench/build.ninja
+	@cmake --build build/bench -j $(JOBS)
+	@set -e; for b in build/bench/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+
+# ThreadSanitizer run of the threaded tests (network, adverts).
+tsan: deps build/tsan/build.ninja
+	@cmake --build build/tsan -j $(JOBS)
+	@ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -R 'Net|Advert|Thread|MainThread'
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

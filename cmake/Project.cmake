@@ -1,0 +1,52 @@
+# Shared settings for the project's own targets.
+
+set(SC_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+
+# Warnings are errors on our code only; system headers come in through -isystem.
+function(sc_target_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_include_directories(${target} PUBLIC ${SC_SOURCE_ROOT})
+    target_compile_definitions(${target} PRIVATE SC_SOURCE_DIR="${SC_SOURCE_ROOT}")
+endfunction()
+
+# Adds each listed directory that has a CMakeLists.txt, so modules can land one by one.
+macro(sc_add_subdirs)
+    foreach(dir ${ARGN})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
+endmacro()
+
+# A platform module: sc_platform_module(core SOURCES a.cpp b.cpp LIBS sc_math)
+function(sc_platform_module name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(sc_${name} STATIC ${A_SOURCES})
+    sc_target_defaults(sc_${name})
+    target_link_libraries(sc_${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# A GoogleTest binary: sc_add_test_binary(core_tests SOURCES ... LIBS ...)
+# Tests see the game binary (for scenario tests) and the source tree through definitions.
+function(sc_add_test_binary name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    sc_target_defaults(${name})
+    target_link_libraries(${name} PRIVATE ${A_LIBS} sc_testsupport GTest::gtest_main GTest::gmock)
+    if(TARGET spindle-crash)
+        add_dependencies(${name} spindle-crash)
+        target_compile_definitions(${name} PRIVATE SC_GAME_BINARY="$<TARGET_FILE:spindle-crash>")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# Adds sources to the game's library, sc_game, made on first use.
+function(sc_game_sources)
+    if(NOT TARGET sc_game)
+        add_library(sc_game STATIC)
+        sc_target_defaults(sc_game)
+        target_link_libraries(sc_game PUBLIC sc_platform)
+    endif()
+    target_sources(sc_game PRIVATE ${ARGN})
+endfunction()

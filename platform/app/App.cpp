@@ -1,0 +1,138 @@
+#include "platform/app/App.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+
+#include "platform/app/MainLoop.h"
+#include "platform/app/StateDump.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace engine {
+
+std::string ResolveDataDir(const AppOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/spindle-crash";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/spindle-crash";
+    return "spindle-crash-data";
+}
+
+namespace {
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    std::ostringstream s;
+    s << f.rdbuf();
+    out = s.str();
+    return true;
+}
+
+// The graceful end: quit notifications (components, then the store's flush).
+void FinishGracefully(AppContext& ctx) {
+    if (!ctx.options.screenshot.empty()) {
+        if (!ctx.screenshot || !ctx.screenshot(ctx.options.screenshot))
+            Log::Error("--screenshot: could not write " + ctx.options.screenshot);
+    }
+    ctx.engine.NotifyAppEvent(AppEvent::Quit);
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv, const GameInstaller& installGame) {
+    AppOptions options;
+    if (int rc = ParseCommandLine(argc, argv, options); rc >= 0) return rc;
+
+    if (!options.logFile.empty() && !Log::OpenFile(options.logFile)) {
+        std::cerr << "spindle-crash: --log: cannot write " << options.logFile << "\n";
+        return 2;
+    }
+    std::string dataDir = ResolveDataDir(options);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::cerr << "spindle-crash: cannot create the data directory " << dataDir << ": " << ec.message() << "\n";
+        return 1;
+    }
+
+    EngineConfig config;
+    config.frameDelta = 1.0 / options.fps;
+    config.seed = options.seed ? *options.seed : std::random_device{}();
+    int exitCode = 0;
+    {
+        Engine engine(config);
+        auto& app = engine.app();
+        app.dataPath = dataDir;
+        app.platform = options.platform == "android" ? RuntimePlatform::Android : RuntimePlatform::LinuxPlayer;
+        if (options.network)
+            app.reachability = *options.network ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                : NetworkReachability::NotReachable;
+
+        PreferenceStore store((std::filesystem::path(dataDir) / "prefs.db").string());
+        PreferenceStore::SetCurrent(&store);
+        // Pending writes reach the file when the application leaves the screen or quits.
+        engine.SubscribeAppEvents([&store](AppEvent e) {
+            if (e != AppEvent::Foreground) store.Save();
+        });
+
+        ScriptCommands commands;
+        RegisterCoreCommands(commands);
+        StateDump dump(engine, store);
+        AppContext ctx{engine, options, store, commands, dump};
+        if (installGame) installGame(ctx);
+
+        std::vector<ScriptLine> script;
+        if (!options.script.empty()) {
+            std::string text, error;
+            if (!ReadFile(options.script, text)) {
+                std::cerr << "spindle-crash: --script: cannot read " << options.script << "\n";
+                return 2;
+            }
+            auto parsed = commands.Parse(text, options.script, error);
+            if (!parsed) {
+                std::cerr << "spindle-crash: " << error << "\n";
+                return 2;
+            }
+            script = std::move(*parsed);
+        }
+
+        if (!options.scene.empty() && !engine.HasScene(options.scene)) {
+            std::cerr << "spindle-crash: --scene: no scene named \"" << options.scene << "\"\n";
+            return 2;
+        }
+        if (engine.sceneNames().empty()) engine.RegisterScene("Empty", [] {});
+        engine.LoadSceneNow(options.scene.empty() ? engine.sceneNames().front() : options.scene);
+
+        if (!options.headless && HasDisplay())
+            Log::Warning("this build has no windowed mode yet; running headless");
+        RunHeadlessLoop(ctx, script);
+
+        if (ctx.end == AppContext::End::Kill) {
+            // Ends at once, as a killed process would: no quit notifications, no store flush.
+            Log::CloseFile();
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(ctx.exitCode);
+        }
+        FinishGracefully(ctx);
+        if (!ctx.exitMessage.empty()) std::cerr << "spindle-crash: " << ctx.exitMessage << "\n";
+        exitCode = ctx.exitCode;
+        PreferenceStore::SetCurrent(nullptr);
+    }
+    Log::CloseFile();
+    return exitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "platform/app/ScriptCommands.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "platform/app/AppContext.h"
+#include "platform/app/StateDump.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+void ScriptCommands::Register(std::string name, std::string usage, size_t minArgs, size_t maxArgs,
+                              Validator validate, Runner run) {
+    table_[std::move(name)] = Entry{std::move(usage), minArgs, maxArgs, std::move(validate), std::move(run)};
+}
+
+bool ScriptCommands::IsNonNegativeNumber(const std::string& s, double* out) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v) || v < 0) return false;
+    if (out) *out = v;
+    return true;
+}
+
+bool ScriptCommands::IsCount(const std::string& s, long long* out) {
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v < 0) return false;
+    if (out) *out = v;
+    return true;
+}
+
+std::optional<std::vector<ScriptLine>> ScriptCommands::Parse(const std::string& text, const std::string& fileName,
+                                                             std::string& error) const {
+    std::vector<ScriptLine> lines;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        ScriptLine line;
+        line.number = number;
+        if (!(words >> line.command)) continue;
+        for (std::string w; words >> w;) line.args.push_back(w);
+        auto fail = [&](const std::string& why) {
+            error = fileName + ":" + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        };
+        auto it = table_.find(line.command);
+        if (it == table_.end()) return fail("unknown command \"" + line.command + "\"");
+        const Entry& e = it->second;
+        if (line.args.size() < e.minArgs || line.args.size() > e.maxArgs)
+            return fail("wrong number of arguments; usage: " + e.usage);
+        if (e.validate) {
+            std::string why = e.validate(line.args);
+            if (!why.empty()) return fail(why + "; usage: " + e.usage);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::function<bool()> ScriptCommands::Run(AppContext& ctx, const ScriptLine& line) const {
+    auto it = table_.find(line.command);
+    if (it == table_.end()) return nullptr;
+    return it->second.run(ctx, line.args);
+}
+
+void RegisterCoreCommands(ScriptCommands& c) {
+    auto number = [](const std::vector<std::string>& a) -> std::string {
+        return ScriptCommands::IsNonNegativeNumber(a[0]) ? "" : "\"" + a[0] + "\" is not a number of seconds";
+    };
+    c.Register("wait", "wait SECONDS (game time)", 1, 1, number,
+               [](AppContext& ctx, const std::vector<std::string>& a) -> std::function<bool()> {
+                   double s = 0;
+                   ScriptCommands::IsNonNegativeNumber(a[0], &s);
+                   Engine* e = &ctx.engine;
+                   double until = e->clock().time + s - 1e-9;
+                   return [e, until] { return e->clock().time >= until; };
+               });
+    c.Register(
+        "frames", "frames COUNT", 1, 1,
+        [](const std::vector<std::string>& a) -> std::string {
+            return ScriptCommands::IsCount(a[0]) ? "" : "\"" + a[0] + "\" is not a frame count";
+        },
+        [](AppContext& ctx, const std::vector<std::string>& a) -> std::function<bool()> {
+            long long n = 0;
+            ScriptCommands::IsCount(a[0], &n);
+            Engine* e = &ctx.engine;
+            int64_t until = e->clock().frameCount + n;
+            return [e, until] { return e->clock().frameCount >= until; };
+        });
+    c.Register("background", "background", 0, 0, nullptr,
+               [](AppContext& ctx, const std::vector<std::string>&) -> std::function<bool()> {
+                   ctx.engine.NotifyAppEvent(AppEvent::Background);
+                   return nullptr;
+               });
+    c.Register("foreground", "foreground", 0, 0, nullptr,
+               [](AppContext& ctx, const std::vector<std::string>&) -> std::function<bool()> {
+                   ctx.engine.NotifyAppEvent(AppEvent::Foreground);
+                   return nullptr;
+               });
+    c.Register("quit", "quit", 0, 0, nullptr, [](AppContext& ctx, const std::vector<std::string>&) {
+        ctx.end = AppContext::End::Quit;
+        return std::function<bool()>{};
+    });
+    c.Register("kill", "kill", 0, 0, nullptr, [](AppContext& ctx, const std::vector<std::string>&) {
+        ctx.end = AppContext::End::Kill;
+        return std::function<bool()>{};
+    });
+    c.Register("dump", "dump FILE", 1, 1, nullptr, [](AppContext& ctx, const std::vector<std::string>& a) {
+        std::string error;
+        if (!ctx.dump.WriteFile(a[0], &error)) ctx.Fail(1, "dump: " + error);
+        return std::function<bool()>{};
+    });
+}
+
+}  // namespace engine

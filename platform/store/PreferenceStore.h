@@ -1,0 +1,85 @@
+#pragma once
+// The preference store: typed int, float and string values by string key, kept in an SQLite file.
+// Writes stay pending in memory (and reads see them) until Save() commits them all in one
+// transaction; the main loop saves when the application goes to the background or quits, so a
+// kill loses what was not saved. A file that cannot be opened or read is moved aside (same name
+// plus a timestamp) and the store starts empty, with one error line in the log.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    // Opens (or creates) the store at `path`; an empty path keeps it in memory only.
+    explicit PreferenceStore(std::string path);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // The store the game's static calls use (the one the application opened).
+    static PreferenceStore* Current();
+    static void SetCurrent(PreferenceStore* store);
+
+    // A read of a key holding another type gives the default, as a missing key does.
+    int GetInt(const std::string& key, int def = 0) const;
+    float GetFloat(const std::string& key, float def = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& def = "") const;
+    bool HasKey(const std::string& key) const;
+
+    void SetInt(const std::string& key, int v);
+    void SetFloat(const std::string& key, float v);
+    void SetString(const std::string& key, const std::string& v);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Commits every pending write in one transaction. False (with an error line, the writes kept
+    // pending) when the file cannot be written.
+    bool Save();
+    bool hasPendingWrites() const { return !pending_.empty(); }
+
+    // Every key with its value, pending writes included, in key order.
+    const std::map<std::string, Value>& entries() const { return values_; }
+    const std::string& path() const { return path_; }
+    // Where a damaged file was moved at open, or empty.
+    const std::string& movedAsidePath() const { return movedAside_; }
+
+private:
+    bool Open(std::string* error);
+    bool Load(std::string* error);
+    void Close();
+    void MoveAside(const std::string& reason);
+    void Put(const std::string& key, Value v);
+
+    std::string path_;
+    std::string movedAside_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, Value> values_;
+    std::set<std::string> pending_;  // keys written or deleted since the last save
+};
+
+// Static access to the current store, for game code.
+class Prefs {
+public:
+    static int GetInt(const std::string& key, int def = 0);
+    static float GetFloat(const std::string& key, float def = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& def = "");
+    static bool HasKey(const std::string& key);
+    static void SetInt(const std::string& key, int v);
+    static void SetFloat(const std::string& key, float v);
+    static void SetString(const std::string& key, const std::string& v);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save();
+};
+
+}  // namespace engine

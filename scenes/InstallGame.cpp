@@ -1,0 +1,7 @@
+#include "scenes/InstallGame.h"
+
+namespace spindle {
+
+void InstallGame(engine::AppContext& /*ctx*/) {}
+
+}  // namespace spindle
