@@ -1,0 +1,56 @@
+#pragma once
+// The interface's geometry for one frame, in canvas pixels of the 1080x1920 logical screen
+// (origin at the bottom left, y up): coloured, textured triangles in draw order. The interface
+// fills it; the renderer draws it over the 3D view, scaled to fit the window.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Rect.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+struct UiVertex {
+    float x, y;  // canvas pixels
+    float u, v;  // texture coordinates
+    Color color;
+};
+
+struct UiDrawCommand {
+    std::shared_ptr<Texture> texture;  // none: plain colour
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+class UiDrawList {
+public:
+    static constexpr float kCanvasWidth = 1080.0f;
+    static constexpr float kCanvasHeight = 1920.0f;
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        commands.clear();
+    }
+    // A quad from its four corners, counter-clockwise from the bottom left.
+    void AddQuad(const UiVertex& bl, const UiVertex& br, const UiVertex& tr, const UiVertex& tl,
+                 const std::shared_ptr<Texture>& texture);
+    // An axis-aligned rectangle with texture coordinates `uv`.
+    void AddRect(const Rect& r, const Rect& uv, const Color& c, const std::shared_ptr<Texture>& texture);
+    // Triangles given as vertices and indices into them (a radial fill, a rounded shape).
+    void AddTriangles(const std::vector<UiVertex>& verts, const std::vector<uint32_t>& idx,
+                      const std::shared_ptr<Texture>& texture);
+
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    // Consecutive triangles with the same texture share one command.
+    std::vector<UiDrawCommand> commands;
+
+private:
+    void Extend(const std::shared_ptr<Texture>& texture, uint32_t addedIndices);
+};
+
+}  // namespace engine
