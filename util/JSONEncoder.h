@@ -17,11 +17,16 @@
 //   ObjJson     by its kind
 //   std::optional<T> holds its value or is null; std::any is encoded by what it holds: null,
 //   the string, number and bool types above, ObjJson, std::vector<std::any>,
-//   std::map<std::string, std::any> and std::unordered_map<std::string, std::any>.
+//   std::map<std::string, std::any> (std::less<std::string> or std::less<>) and
+//   std::unordered_map<std::string, std::any>.
 // Anything else throws JsonArgumentError "Can't serialize object of type <type>" for argument
 // "obj" (at run time, like any other value the text cannot hold); a map entry whose key is not
 // a string throws "Dictionary keys must be strings" for argument "d". An empty map or sequence
 // never looks at its key or element type, so it is always "{}" or "[]".
+//
+// Strings keep printable ASCII (and U+0080) as they are, use \" \\ \b \f \n \r \t \u2028 and
+// \u2029, and write every other character as \uXXXX in upper-case hex; a character beyond U+FFFF
+// becomes its two UTF-16 surrogates, each escaped, so the output is plain ASCII but for U+0080.
 //
 // Numbers are written in the general format of the invariant culture with the fewest digits that
 // read back to the same float or double: with the shortest digits d1 d2 ... dn and the decimal
@@ -63,16 +68,17 @@ inline constexpr bool kIsOptional<std::optional<T>> = true;
 
 template <class T>
 concept Character = std::same_as<T, char> || std::same_as<T, wchar_t> || std::same_as<T, char8_t> ||
-                    std::same_as<T, char16_t> || std::same_as<T, char32_t>;
+    std::same_as<T, char16_t> || std::same_as<T, char32_t>;
 
 // Integer types a JSON number takes, widened to 64 bits; signed 8-bit is left out on purpose.
 template <class T>
-concept JsonInteger = std::is_integral_v<T> && !std::same_as<T, bool> && !Character<T> &&
-                      (sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8 ||
-                       (sizeof(T) == 1 && std::is_unsigned_v<T>));
+concept JsonInteger =
+    std::is_integral_v<T> && !std::same_as<T, bool> && !Character<T> &&
+    (sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8 || (sizeof(T) == 1 && std::is_unsigned_v<T>));
 
 template <class T>
-concept CharPointer = std::is_pointer_v<T> && std::same_as<std::remove_cv_t<std::remove_pointer_t<T>>, char>;
+concept CharPointer = std::is_pointer_v<T> && std::same_as < std::remove_cv_t<std::remove_pointer_t<T>>,
+char > ;
 
 template <class T>
 concept StringLike = std::is_convertible_v<const T&, std::string_view>;
@@ -81,7 +87,8 @@ template <class T>
 concept MapLike = requires {
     typename T::key_type;
     typename T::mapped_type;
-} && std::ranges::input_range<const T>;
+}
+&&std::ranges::input_range<const T>;
 
 }  // namespace detail
 

@@ -23,11 +23,13 @@ std::size_t Combine(std::size_t seed, std::size_t value) {
 
 ObjJson::ObjJson(std::string str) : _kind(ObjJsonKind::String), _stringValue(std::move(str)) {}
 
-ObjJson::ObjJson(std::shared_ptr<ObjJsonList> list) : _kind(ObjJsonKind::Array), _arrayValue(std::move(list)) {
+ObjJson::ObjJson(std::shared_ptr<ObjJsonList> list)
+    : _kind(ObjJsonKind::Array), _arrayValue(std::move(list)) {
     if (!_arrayValue) throw JsonArgumentError("An array needs a list", "list");
 }
 
-ObjJson::ObjJson(std::shared_ptr<ObjJsonMap> dict) : _kind(ObjJsonKind::Object), _objectValue(std::move(dict)) {
+ObjJson::ObjJson(std::shared_ptr<ObjJsonMap> dict)
+    : _kind(ObjJsonKind::Object), _objectValue(std::move(dict)) {
     if (!_objectValue) throw JsonArgumentError("An object needs a map", "dict");
 }
 
@@ -41,15 +43,25 @@ ObjJson::ObjJson(bool isNegative, bool isFractional, bool negativeExponent, std:
     }
 }
 
-ObjJson ObjJson::CreateString(std::string str) { return ObjJson(std::move(str)); }
+ObjJson ObjJson::CreateString(std::string str) {
+    return ObjJson(std::move(str));
+}
 
-ObjJson ObjJson::CreateBoolean(bool b) { return ObjJson(b); }
+ObjJson ObjJson::CreateBoolean(bool b) {
+    return ObjJson(b);
+}
 
-ObjJson ObjJson::CreateNull() { return ObjJson(); }
+ObjJson ObjJson::CreateNull() {
+    return ObjJson();
+}
 
-ObjJson ObjJson::CreateArray(std::shared_ptr<ObjJsonList> list) { return ObjJson(std::move(list)); }
+ObjJson ObjJson::CreateArray(std::shared_ptr<ObjJsonList> list) {
+    return ObjJson(std::move(list));
+}
 
-ObjJson ObjJson::CreateObject(std::shared_ptr<ObjJsonMap> dict) { return ObjJson(std::move(dict)); }
+ObjJson ObjJson::CreateObject(std::shared_ptr<ObjJsonMap> dict) {
+    return ObjJson(std::move(dict));
+}
 
 ObjJson ObjJson::CreateNumber(bool isNegative, bool isFractional, bool negativeExponent,
                               std::uint64_t integerPart, std::uint64_t fractionalPart,
@@ -104,7 +116,8 @@ void ObjJson::MakeInteger(bool isNegative, std::uint64_t integerPart) {
                             if (u <= std::numeric_limits<std::uint8_t>::max()) {
                                 _byteValue = static_cast<std::uint8_t>(u);
                                 _minInteger = JsonInt::UInt8;
-                                if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int8_t>::max())) {
+                                if (u <=
+                                    static_cast<std::uint64_t>(std::numeric_limits<std::int8_t>::max())) {
                                     _sByteValue = static_cast<std::int8_t>(u);
                                     _minInteger = JsonInt::Int8;
                                 }
@@ -146,9 +159,12 @@ void ObjJson::MakeFloat(bool isNegative, bool negativeExponent, std::uint64_t in
 
 int ObjJson::Count() const {
     switch (_kind) {
-        case ObjJsonKind::Object: return static_cast<int>(_objectValue->size());
-        case ObjJsonKind::Array: return static_cast<int>(_arrayValue->size());
-        default: return 0;
+        case ObjJsonKind::Object:
+            return static_cast<int>(_objectValue->size());
+        case ObjJsonKind::Array:
+            return static_cast<int>(_arrayValue->size());
+        default:
+            return 0;
     }
 }
 
@@ -190,10 +206,14 @@ bool ObjJson::Equals(const ObjJson& other) const {
             }
             return true;
         }
-        case ObjJsonKind::String: return _stringValue == other._stringValue;
-        case ObjJsonKind::Number: return EqualNumber(*this, other);
-        case ObjJsonKind::Boolean: return _booleanValue == other._booleanValue;
-        case ObjJsonKind::Null: return true;
+        case ObjJsonKind::String:
+            return _stringValue == other._stringValue;
+        case ObjJsonKind::Number:
+            return EqualNumber(*this, other);
+        case ObjJsonKind::Boolean:
+            return _booleanValue == other._booleanValue;
+        case ObjJsonKind::Null:
+            return true;
     }
     return false;
 }
@@ -204,8 +224,8 @@ bool ObjJson::Equals(const std::any& other) const {
 }
 
 bool ObjJson::EqualNumber(const ObjJson& o1, const ObjJson& o2) {
-    if (o1._minFloat != o2._minFloat || o1._minInteger != o2._minInteger || o1._isNegative != o2._isNegative ||
-        o1._isFractional != o2._isFractional) {
+    if (o1._minFloat != o2._minFloat || o1._minInteger != o2._minInteger ||
+        o1._isNegative != o2._isNegative || o1._isFractional != o2._isFractional) {
         return false;
     }
     if (o1._isFractional) return o1._doubleValue == o2._doubleValue;
@@ -228,7 +248,8 @@ std::size_t ObjJson::GetHashCode() const {
             for (const ObjJson& element : *_arrayValue) seed = Combine(seed, element.GetHashCode());
             return seed;
         }
-        case ObjJsonKind::String: return std::hash<std::string>{}(_stringValue);
+        case ObjJsonKind::String:
+            return std::hash<std::string>{}(_stringValue);
         case ObjJsonKind::Number:
             if (_isFractional) {
                 // 0.0 and -0.0 are equal, so they must hash alike on every standard library.
@@ -236,8 +257,10 @@ std::size_t ObjJson::GetHashCode() const {
             }
             if (_isNegative) return std::hash<std::int64_t>{}(_longValue);
             return std::hash<std::uint64_t>{}(_uLongValue);
-        case ObjJsonKind::Boolean: return std::hash<bool>{}(_booleanValue);
-        case ObjJsonKind::Null: return 0;
+        case ObjJsonKind::Boolean:
+            return std::hash<bool>{}(_booleanValue);
+        case ObjJsonKind::Null:
+            return 0;
     }
     return 0;
 }

@@ -18,7 +18,16 @@ namespace spindle {
 enum class ObjJsonKind { Object = 0, Array = 1, String = 2, Number = 3, Boolean = 4, Null = 5 };
 
 // The narrowest integer type that holds a number.
-enum class JsonInt { UInt64 = 0, Int64 = 1, UInt32 = 2, Int32 = 3, UInt16 = 4, Int16 = 5, UInt8 = 6, Int8 = 7 };
+enum class JsonInt {
+    UInt64 = 0,
+    Int64 = 1,
+    UInt32 = 2,
+    Int32 = 3,
+    UInt16 = 4,
+    Int16 = 5,
+    UInt8 = 6,
+    Int8 = 7
+};
 
 // The narrowest float type that holds a number.
 enum class JsonFloat { Double = 0, Single = 1 };
