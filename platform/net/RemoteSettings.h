@@ -1,0 +1,90 @@
+#pragma once
+// Remote settings: values the operator can change without a new build, fetched as one JSON
+// document, an object of string keys to numbers, strings and booleans, such as
+//   {"inapp_rate_level_android": 99, "url_instargam": "https://www.instagram.com/spindlecrash/"}
+// The service keeps the values of the last successful fetch (none before the first) and answers
+// typed reads with the caller's default whenever a key is missing or holds another kind of value.
+// Each fetch ends with exactly one completion notification to the subscribers, on the main
+// thread, whatever happened; a failed fetch keeps the values held before it.
+//
+// One service per engine (an engine system): RemoteSettings::Instance(), or
+// engine.System<RemoteSettings>(). The address defaults to the resources/remote_settings.json
+// document of the source tree; the application sets the one given on its command line.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/net/WebRequest.h"
+
+namespace engine {
+
+struct RemoteSettingsUpdate {
+    // The fetch brought a key-value document and its values replaced those held.
+    bool wasUpdatedFromServer = false;
+    // The values now held differ from those held before the fetch.
+    bool settingsChanged = false;
+    // The HTTP status of the answer (200, 404, ...), whatever the document held; 0 when no server
+    // answered (off-line, refused, timed out). A file that was read counts as 200, so a document
+    // kept next to the game is taken like one from a server.
+    int serverResponse = 0;
+    // Why the values were not updated (empty when they were).
+    std::string error;
+};
+
+class RemoteSettings : public EngineSystem {
+public:
+    // A whole JSON number is kept as an integer, any other number as a double.
+    using Value = std::variant<int64_t, double, bool, std::string>;
+    using Listener = std::function<void(const RemoteSettingsUpdate&)>;
+
+    RemoteSettings();
+    ~RemoteSettings() override;
+    RemoteSettings(const RemoteSettings&) = delete;
+    RemoteSettings& operator=(const RemoteSettings&) = delete;
+
+    // The service of the current engine, made on first use.
+    static RemoteSettings& Instance();
+    // The file address of resources/remote_settings.json in the source tree.
+    static std::string DefaultUrl();
+
+    void SetUrl(std::string url) { url_ = std::move(url); }
+    const std::string& url() const { return url_; }
+
+    // Starts fetching the document from url() (main thread). Fetches may overlap; each one
+    // notifies once, and the values are those of the last successful one to complete.
+    void Fetch(WebRequestOptions options = {});
+    bool fetching() const { return inFlight_ > 0; }
+
+    // Listeners are called on the main thread, once per completed fetch, in subscription order.
+    int Subscribe(Listener listener);
+    void Unsubscribe(int token);
+
+    // Typed reads; a missing key or a value of another kind gives `def`. Numbers convert where
+    // nothing is lost: GetInt takes an integer within int's range or a double with no fraction
+    // (2.0 reads as 2, 2.5 gives the default); GetFloat takes any number within float's range.
+    // Strings and booleans never convert to or from numbers.
+    int GetInt(const std::string& key, int def = 0) const;
+    float GetFloat(const std::string& key, float def = 0.0f) const;
+    bool GetBool(const std::string& key, bool def = false) const;
+    std::string GetString(const std::string& key, const std::string& def = "") const;
+    bool HasKey(const std::string& key) const { return values_.count(key) > 0; }
+    const std::map<std::string, Value>& values() const { return values_; }
+
+private:
+    void Complete(const std::string& url, const WebResponse& response);
+
+    std::string url_;
+    std::map<std::string, Value> values_;
+    std::map<int, Listener> listeners_;
+    int nextToken_ = 1;
+    int inFlight_ = 0;
+    // Completions check this is still alive before touching the service.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace engine
