@@ -7,11 +7,16 @@
 #include <random>
 #include <sstream>
 
+#include "platform/app/DeviceCommands.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/StateDump.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/device/Device.h"
+#include "platform/net/RemoteSettings.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace engine {
@@ -73,12 +78,27 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
     int exitCode = 0;
     {
         Engine engine(config);
-        auto& app = engine.app();
-        app.dataPath = dataDir;
-        app.platform = options.platform == "android" ? RuntimePlatform::Android : RuntimePlatform::LinuxPlayer;
-        if (options.network)
-            app.reachability = *options.network ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                : NetworkReachability::NotReachable;
+        engine.app().dataPath = dataDir;
+        const bool windowed = false;
+
+        // The device first: platform, clocks, network, the simulated services.
+        DeviceOptions device;
+        device.platform = options.platform == "android" ? RuntimePlatform::Android : RuntimePlatform::LinuxPlayer;
+        device.headless = !windowed;
+        device.network = options.network;
+        device.deviceTime = options.deviceTime;
+        device.uptime = options.uptime;
+        device.adNetworksConfig = Resources::Path("ad_networks.json");
+        device.reviewConfig = Resources::Path("review_service.json");
+        if (std::string error = Device::Install(engine, device); !error.empty()) {
+            std::cerr << "spindle-crash: " << error << "\n";
+            return 2;
+        }
+        AudioSystem::Install(engine, windowed);
+        if (!options.remoteSettings.empty()) RemoteSettings::Instance().SetUrl(options.remoteSettings);
+        engine.SubscribeAppEvents([](AppEvent e) {
+            if (e == AppEvent::Foreground) RemoteSettings::Instance().Fetch();
+        });
 
         PreferenceStore store((std::filesystem::path(dataDir) / "prefs.db").string());
         PreferenceStore::SetCurrent(&store);
@@ -89,6 +109,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
 
         ScriptCommands commands;
         RegisterCoreCommands(commands);
+        RegisterDeviceCommands(commands);
         StateDump dump(engine, store);
         AppContext ctx{engine, options, store, commands, dump};
         if (installGame) installGame(ctx);

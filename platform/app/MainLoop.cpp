@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/net/WebWorker.h"
 
 namespace engine {
 
@@ -34,6 +35,10 @@ void RunHeadlessLoop(AppContext& ctx, const std::vector<ScriptLine>& script) {
             break;
         }
         if (ShouldStop(ctx, player.active())) break;
+        // On the virtual clock a request takes no time: its answer is in before the next frame,
+        // so the same run logs the same lines in the same frames.
+        if (WebWorker* web = ctx.engine.GetSystem<WebWorker>(); web && web->pending() > 0)
+            web->WaitIdle(std::chrono::seconds(15));
         ctx.engine.Frame();
         for (auto& f : ctx.perFrame) f(ctx);
     }

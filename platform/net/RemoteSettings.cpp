@@ -81,6 +81,7 @@ std::string RemoteSettings::DefaultUrl() {
 }
 
 void RemoteSettings::Fetch(WebRequestOptions options) {
+    started_ = true;
     ++inFlight_;
     std::weak_ptr<int> alive = alive_;
     WebRequest::Get(
@@ -121,6 +122,7 @@ void RemoteSettings::Complete(const std::string& url, const WebResponse& r) {
 int RemoteSettings::Subscribe(Listener listener) {
     int token = nextToken_++;
     listeners_[token] = std::move(listener);
+    if (!started_) Fetch();
     return token;
 }
 

@@ -10,6 +10,10 @@
 // One service per engine (an engine system): RemoteSettings::Instance(), or
 // engine.System<RemoteSettings>(). The address defaults to the resources/remote_settings.json
 // document of the source tree; the application sets the one given on its command line.
+//
+// Schedule: the first fetch starts when the first listener subscribes, so whoever listens hears
+// the first answer and a service nobody listens to costs nothing; the application fetches again
+// each time it returns to the foreground.
 
 #include <cstdint>
 #include <functional>
@@ -61,6 +65,7 @@ public:
     bool fetching() const { return inFlight_ > 0; }
 
     // Listeners are called on the main thread, once per completed fetch, in subscription order.
+    // The first subscription starts the first fetch.
     int Subscribe(Listener listener);
     void Unsubscribe(int token);
 
@@ -83,6 +88,7 @@ private:
     std::map<int, Listener> listeners_;
     int nextToken_ = 1;
     int inFlight_ = 0;
+    bool started_ = false;  // a fetch has been started
     // Completions check this is still alive before touching the service.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -24,6 +24,15 @@ protected:
     RemoteSettings& settings = RemoteSettings::Instance();
     std::thread::id mainThread = std::this_thread::get_id();
 
+    // The first subscription starts the service's first fetch (of the default document); get
+    // that one done, so each test's fetches are the only ones.
+    void SetUp() override {
+        bool first = false;
+        int token = settings.Subscribe([&](const RemoteSettingsUpdate&) { first = true; });
+        ASSERT_TRUE(nettest::Pump(engine, [&] { return first; }));
+        settings.Unsubscribe(token);
+    }
+
     std::string WriteDoc(const std::string& text) {
         std::string path = dir.file("doc" + std::to_string(++docs_) + ".json");
         std::ofstream(path, std::ios::binary) << text;
@@ -198,11 +207,26 @@ TEST_F(NetRemoteSettings, AServiceGoneBeforeItsAnswerIsLeftAlone) {
     {
         RemoteSettings local;
         local.SetUrl(WriteDoc(R"({"level": 1})"));
-        local.Subscribe([&](const RemoteSettingsUpdate&) { ++notified; });
-        local.Fetch();
+        local.Subscribe([&](const RemoteSettingsUpdate&) { ++notified; });  // starts the first fetch
     }
     nettest::Settle(engine);
     EXPECT_EQ(notified, 0);
+}
+
+TEST(NetRemoteSettingsSchedule, FirstSubscriptionStartsTheFirstFetchOnlyOnce) {
+    Engine engine;
+    RemoteSettings& settings = RemoteSettings::Instance();
+    int notified = 0;
+    settings.Subscribe([&](const RemoteSettingsUpdate& u) {
+        ++notified;
+        EXPECT_EQ(u.serverResponse, 200);
+    });
+    EXPECT_TRUE(settings.fetching());
+    settings.Subscribe([&](const RemoteSettingsUpdate&) {});
+    ASSERT_TRUE(nettest::Pump(engine, [&] { return notified > 0; }));
+    nettest::Settle(engine);
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(settings.GetInt("inapp_rate_level_android", 0), 99);
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#include "platform/device/Device.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/device/MainThreadExecutor.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<double> ParseSeconds(const std::string& s) {
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+    return v;
+}
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+}  // namespace
+
+Device::Device(Engine& engine)
+    : engine_(engine),
+      mainThread_(std::this_thread::get_id()),
+      baseReal_(engine.clock().realTime),
+      info_(engine.app().platform == RuntimePlatform::Android ? DeviceInfo::Android()
+                                                              : DeviceInfo::Desktop()),
+      clock_([this] { return RealElapsed(); }),
+      timers_([this] { return RealElapsed(); }),
+      review_(timers_) {
+    MainThreadExecutor::Bind(&engine_.mainThread(), mainThread_);
+    clock_.AnchorToSystem();  // headless until told otherwise
+
+    AndroidBridge::Environment env;
+    env.now = [this] { return RealElapsed(); };
+    env.uptimeMillis = [this] { return clock_.UptimeMillis(); };
+    env.osText = [this] { return info().operatingSystem; };
+    env.packageName = engine_.app().identifier;
+    env.synchronousUi = true;
+    android_ = std::make_unique<AndroidBridge>(std::move(env));
+
+    auto adEnv = [this](std::string network, AdSimulator::Delivery delivery, uint32_t salt) {
+        AdSimulator::Environment e;
+        e.network = std::move(network);
+        e.delivery = delivery;
+        e.now = [this] { return RealElapsed(); };
+        e.synchronousWorker = true;
+        e.seed = engine_.config().seed ^ salt;
+        e.screen = &adScreen_;
+        e.dpi = [this] { return engine_.app().screenDpi; };
+        e.inBackground = [this] { return engine_.app().inBackground; };
+        return e;
+    };
+    // The mobile ads SDK may call back from its own thread; Audience Network answers registered
+    // adverts on the main thread.
+    mobileAds_ = std::make_unique<AdSimulator>(adEnv("AdMob", AdSimulator::Delivery::Worker, 0xAD30B));
+    audience_ =
+        std::make_unique<AdSimulator>(adEnv("Audience Network", AdSimulator::Delivery::MainThread, 0xFA4));
+
+    opener_.SetWindowed(false);
+    engine_.app().urlOpener = [this](const std::string& url) { return opener_.Open(url); };
+    appEvents_ = engine_.SubscribeAppEvents([this](AppEvent e) {
+        if (e == AppEvent::Background) mobileAds_->NotifyAppState(false);
+        if (e == AppEvent::Foreground) mobileAds_->NotifyAppState(true);
+    });
+}
+
+Device::~Device() {
+    engine_.UnsubscribeAppEvents(appEvents_);
+    // The other threads stop before the main thread's queue goes away under them.
+    mobileAds_.reset();
+    audience_.reset();
+    android_.reset();
+    engine_.app().urlOpener = nullptr;
+    MainThreadExecutor::Unbind(&engine_.mainThread());
+}
+
+Device& Device::Of(Engine& engine) {
+    if (Device* d = engine.GetSystem<Device>()) return *d;
+    return engine.AddSystem<Device>(engine);
+}
+
+Device& Device::Current() {
+    return Of(Engine::Current());
+}
+
+std::string Device::Install(Engine& engine, const DeviceOptions& options) {
+    return Of(engine).Configure(options);
+}
+
+double Device::RealElapsed() const {
+    if (std::this_thread::get_id() == mainThread_) return engine_.clock().realTime - baseReal_;
+    return publishedReal_.load(std::memory_order_acquire);
+}
+
+void Device::SetHeadless(bool headless) {
+    headless_ = headless;
+    opener_.SetWindowed(!headless);
+    android_->SetSynchronousUi(headless);
+    mobileAds_->SetSynchronousWorker(headless);
+    audience_->SetSynchronousWorker(headless);
+}
+
+void Device::SetNetwork(bool on) {
+    engine_.app().reachability =
+        on ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+DeviceInfo Device::info() const {
+    std::lock_guard lock(infoMutex_);
+    return info_;
+}
+
+void Device::SetInfo(DeviceInfo info) {
+    std::lock_guard lock(infoMutex_);
+    info_ = std::move(info);
+}
+
+std::string Device::Configure(const DeviceOptions& options) {
+    // Check everything before changing anything.
+    std::optional<LocalDateTime> deviceTime;
+    std::string timeText = options.deviceTime, timeSource = "--device-time";
+    if (timeText.empty() && options.readEnvironment) {
+        timeText = Env("SPINDLE_DEVICE_TIME");
+        timeSource = "SPINDLE_DEVICE_TIME";
+    }
+    if (!timeText.empty()) {
+        std::string why;
+        deviceTime = LocalDateTime::ParseIso(timeText, &why);
+        if (!deviceTime) return timeSource + ": " + why;
+    }
+    std::optional<double> uptime = options.uptime;
+    if (uptime && (!std::isfinite(*uptime) || *uptime < 0))
+        return "--uptime: not a non-negative number of seconds";
+    if (!uptime && options.readEnvironment) {
+        std::string text = Env("SPINDLE_UPTIME");
+        if (!text.empty()) {
+            uptime = ParseSeconds(text);
+            if (!uptime) return "SPINDLE_UPTIME: \"" + text + "\" is not a non-negative number of seconds";
+        }
+    }
+    std::optional<AdNetworksConfig> ads;
+    if (!options.adNetworksConfig.empty()) {
+        std::string why;
+        ads = AdNetworksConfig::Load(options.adNetworksConfig, &why);
+        if (!ads) return "advert networks: " + why;
+    }
+    std::optional<ReviewBehaviour> review;
+    if (!options.reviewConfig.empty()) {
+        std::string why;
+        review = ReviewBehaviour::Load(options.reviewConfig, &why);
+        if (!review) return "review service: " + why;
+    }
+
+    engine_.app().platform = options.platform;
+    bool android = options.platform == RuntimePlatform::Android;
+    DeviceInfo info = android ? DeviceInfo::Android() : DeviceInfo::Desktop();
+    std::string os = options.osText;
+    if (os.empty() && options.readEnvironment) os = Env("SPINDLE_OS_TEXT");
+    if (!os.empty()) info.operatingSystem = os;
+    SetInfo(info);
+    android_->SetPackageName(engine_.app().identifier);
+    SetHeadless(options.headless);
+    if (options.network) SetNetwork(*options.network);
+
+    // Headless runs count from the system's readings at start on the virtual clock; windowed runs
+    // read the system live. Overrides anchor either way.
+    if (options.headless)
+        clock_.AnchorToSystem();
+    else
+        clock_.Unanchor();
+    if (deviceTime) clock_.AnchorLocalTime(*deviceTime);
+    if (uptime) clock_.AnchorUptime(*uptime);
+
+    if (ads) {
+        mobileAds_->SetBehaviour(ads->mobileAds);
+        audience_->SetBehaviour(ads->audienceNetwork);
+    }
+    if (review) review_.SetBehaviour(*review);
+
+    // The clock's values appear only when they were set, so runs with the same flags log the same.
+    std::string line = std::string("device: ") + (android ? "android" : "desktop") + ", " + info.model +
+                       ", " + info.operatingSystem;
+    if (deviceTime) line += "; local time " + deviceTime->ToIso();
+    if (uptime) {
+        char up[48];
+        std::snprintf(up, sizeof up, "; up-time %.3f s", *uptime);
+        line += up;
+    }
+    Log::Info(line + (options.headless ? "" : "; windowed"));
+    return "";
+}
+
+void Device::Input() {
+    // A newer engine may have taken the main thread's executor and gone again (tests).
+    if (!MainThreadExecutor::IsBound()) MainThreadExecutor::Bind(&engine_.mainThread(), mainThread_);
+    publishedReal_.store(engine_.clock().realTime - baseReal_, std::memory_order_release);
+    timers_.Step();
+    mobileAds_->Step();
+    audience_->Step();
+}
+
+}  // namespace engine
