@@ -1,0 +1,51 @@
+#include "platform/render/MeshRenderer.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/render/RenderWorld.h"
+
+namespace engine {
+
+MeshRenderer::MeshRenderer(const MeshRenderer& other) : ComponentT(other), filter_(other.filter_) {}
+
+const std::vector<MeshRenderer*>& MeshRenderer::All() {
+    return RenderWorld::Of(Engine::Current()).meshRenderers();
+}
+
+MeshFilter* MeshRenderer::meshFilter() const {
+    if (MeshFilter* f = filter_.get(); f && f->sceneObject() == sceneObject()) return f;
+    MeshFilter* f = sceneObject() ? GetComponent<MeshFilter>() : nullptr;
+    filter_ = f;
+    return f;
+}
+
+std::shared_ptr<Mesh> MeshRenderer::mesh() const {
+    MeshFilter* f = meshFilter();
+    return f ? f->sharedMesh() : nullptr;
+}
+
+Bounds MeshRenderer::localBounds() const {
+    auto m = mesh();
+    return m ? m->bounds() : Bounds();
+}
+
+Bounds MeshRenderer::bounds() const {
+    auto m = mesh();
+    if (!m) return Bounds(transform().position(), Vector3::zero());
+    return TransformBounds(m->bounds(), transform().localToWorldMatrix());
+}
+
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
+    Vector3 c = m.MultiplyPoint3x4(local.center);
+    Vector3 e;
+    for (int r = 0; r < 3; ++r)
+        e[r] = std::fabs(m(r, 0)) * local.extents.x + std::fabs(m(r, 1)) * local.extents.y +
+               std::fabs(m(r, 2)) * local.extents.z;
+    Bounds b;
+    b.center = c;
+    b.extents = e;
+    return b;
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/gl/GlBackend.h"
+#include "platform/render/null/NullBackend.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+    // The plan holds meshes and textures; the backend's GL objects go with its context.
+    plan_.Clear();
+    impl_.reset();
+}
+
+RenderSystem* RenderSystem::Install(Engine& engine, Backend backend, const WindowOptions& options) {
+    // The register exists before the renderer, so its per-frame work runs first.
+    RenderWorld::Of(engine);
+    std::unique_ptr<RenderBackend> impl;
+    if (backend == Backend::Null) {
+        impl = std::make_unique<NullBackend>(std::max(1, options.width), std::max(1, options.height));
+    } else {
+        impl = CreateGlBackend(backend == Backend::GlOffscreen, options.width, options.height, options.title,
+                               options.vsync);
+        if (!impl) return nullptr;
+    }
+    RenderSystem* rs = engine.GetSystem<RenderSystem>();
+    if (!rs) rs = &engine.AddSystem<RenderSystem>();
+    rs->plan_.Clear();
+    rs->impl_ = std::move(impl);
+    rs->backend_ = backend;
+    rs->planFrame_ = -1;
+    return rs;
+}
+
+RenderSystem* RenderSystem::Get() {
+    Engine* e = Engine::TryCurrent();
+    RenderSystem* rs = e ? e->GetSystem<RenderSystem>() : nullptr;
+    return rs && rs->impl_ ? rs : nullptr;
+}
+
+int RenderSystem::AddImmediateModeDrawer(std::function<void()> draw) {
+    int id = nextDrawer_++;
+    drawers_[id] = std::move(draw);
+    return id;
+}
+
+void RenderSystem::RemoveImmediateModeDrawer(int id) {
+    drawers_.erase(id);
+}
+
+void RenderSystem::ProcessEvent(const SDL_Event& e) {
+    if (impl_) impl_->ProcessEvent(e);
+}
+
+Rect RenderSystem::viewport() const {
+    int ww = 1, wh = 1;
+    if (impl_) impl_->windowSize(ww, wh);
+    float sw = static_cast<float>(std::max(1, Screen::width())),
+          sh = static_cast<float>(std::max(1, Screen::height()));
+    float scale = std::min(static_cast<float>(ww) / sw, static_cast<float>(wh) / sh);
+    float vw = sw * scale, vh = sh * scale;
+    return {(static_cast<float>(ww) - vw) * 0.5f, (static_cast<float>(wh) - vh) * 0.5f, vw, vh};
+}
+
+Vector2 RenderSystem::WindowToCanvas(int windowX, int windowY) const {
+    Rect v = viewport();
+    if (v.width <= 0 || v.height <= 0) return {};
+    float fx = (static_cast<float>(windowX) - v.x) / v.width;
+    float fy = (static_cast<float>(windowY) - v.y) / v.height;
+    return {fx * UiDrawList::kCanvasWidth, (1.0f - fy) * UiDrawList::kCanvasHeight};
+}
+
+bool RenderSystem::Screenshot(const std::string& pngPath) {
+    return impl_ && impl_->Screenshot(pngPath);
+}
+
+SDL_Window* RenderSystem::window() const {
+    return impl_ ? impl_->window() : nullptr;
+}
+
+bool RenderSystem::immediateModeWantsPointer() const {
+    return impl_ && impl_->immediateModeWantsPointer();
+}
+bool RenderSystem::immediateModeWantsKeyboard() const {
+    return impl_ && impl_->immediateModeWantsKeyboard();
+}
+
+const RenderSystem::Stats& RenderSystem::lastFrame() const {
+    if (impl_ && !impl_->drawsFrames() && renderedFrame_ >= 0 && planFrame_ != renderedFrame_) BuildPlan();
+    return plan_.stats;
+}
+
+void RenderSystem::BuildPlan() const {
+    Engine* e = Engine::TryCurrent();
+    if (!e) return;
+    ui_.Clear();
+    if (overlay_) overlay_(ui_);
+    builder_.Build(RenderWorld::Of(*e), Camera::main(), &ui_, plan_);
+    planFrame_ = renderedFrame_;
+}
+
+void RenderSystem::Render() {
+    Engine* e = Engine::TryCurrent();
+    if (!e || !impl_) return;
+    renderedFrame_ = e->clock().frameCount;
+    RenderWorld::Of(*e).SampleTrails();
+    if (!impl_->drawsFrames()) return;
+    BuildPlan();
+    std::vector<std::function<void()>> drawers;
+    drawers.reserve(drawers_.size());
+    for (auto& [id, fn] : drawers_) drawers.push_back(fn);
+    impl_->Draw(plan_, drawers);
+}
+
+}  // namespace engine

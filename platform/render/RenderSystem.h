@@ -1,0 +1,101 @@
+#pragma once
+// The renderer of the running engine: draws the world through the main camera, then the
+// interface's draw list, then Dear ImGui, once per frame in the engine's render step, on one of
+// two backends. GL opens an SDL2 window (portrait, resizable; the 1080x1920 logical screen is
+// scaled to fit with letterbox bars) with an OpenGL 3.3 core context and presents at the end of
+// each Render; the main loop paces frames. Null draws nothing and counts what GL would draw, from
+// the same batching code: it builds a frame's plan only when its counts are asked for, from the
+// state the last frame left, so headless runs pay nothing for it.
+//
+// Backdrop: the scene's background is a sprite renderer with a background-gradient material (see
+// SpriteRenderer): drawn first over the whole view, "_Color0" at the top to "_Color1" at the
+// bottom, times its sprite scaled to cover. Without one the main camera's colour clears the view.
+
+#include <SDL2/SDL.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/FramePlan.h"
+#include "platform/render/UiDrawList.h"
+
+namespace engine {
+
+class Engine;
+class RenderBackend;
+
+struct RenderWindowOptions {
+    int width = 540, height = 960;
+    std::string title = "Spindle Crash 3D";
+    bool vsync = true;
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    enum class Backend {
+        Null,
+        Gl,
+        GlOffscreen
+    };  // GlOffscreen: SDL's offscreen video driver, no visible window
+    // Defined beside the class (a nested struct with member defaults cannot be a default argument
+    // of its own class's functions); the name reads the same.
+    using WindowOptions = RenderWindowOptions;
+
+    RenderSystem();
+    ~RenderSystem() override;
+
+    // Installs the renderer into the engine (as its system) and, for Gl/GlOffscreen, opens the
+    // window and GL 3.3 core context. Returns nullptr (and logs one error) when the GL backend
+    // cannot start; the caller then installs Null. Installing again replaces the backend.
+    static RenderSystem* Install(Engine& engine, Backend backend, const WindowOptions& options = {});
+    // The current engine's renderer, or nullptr.
+    static RenderSystem* Get();
+    Backend backend() const { return backend_; }
+
+    // Called in Render to fill this frame's UI geometry, drawn on top of the world.
+    void SetOverlay(std::function<void(UiDrawList&)> build) { overlay_ = std::move(build); }
+    // Dear ImGui calls, once per frame (GL only).
+    int AddImmediateModeDrawer(std::function<void()> draw);
+    void RemoveImmediateModeDrawer(int id);
+    // Window resize, Dear ImGui input (GL only; no-op for Null).
+    void ProcessEvent(const SDL_Event& e);
+    // Window pixels (top-left origin) -> canvas pixels of the 1080x1920 logical screen
+    // (bottom-left origin), through the letterbox fit.
+    Vector2 WindowToCanvas(int windowX, int windowY) const;
+    // The letterboxed view inside the window, in window pixels (top-left origin).
+    Rect viewport() const;
+    // PNG (stb_image_write) of the last drawn frame; false on Null or before the first frame.
+    bool Screenshot(const std::string& pngPath);
+
+    using Stats = FrameStats;  // drawCalls, triangles, instances
+    // Counted by both backends, Null included (Dear ImGui's own calls are not counted).
+    const Stats& lastFrame() const;
+    SDL_Window* window() const;
+    // Dear ImGui is using the pointer or keyboard this frame: the game should not take that input.
+    bool immediateModeWantsPointer() const;
+    bool immediateModeWantsKeyboard() const;
+
+    void Render() override;
+
+private:
+    void BuildPlan() const;
+
+    Backend backend_ = Backend::Null;
+    std::unique_ptr<RenderBackend> impl_;
+    std::function<void(UiDrawList&)> overlay_;
+    std::map<int, std::function<void()>> drawers_;
+    int nextDrawer_ = 1;
+    mutable UiDrawList ui_;
+    mutable FrameBuilder builder_;
+    mutable FramePlan plan_;
+    mutable int64_t planFrame_ = -1;  // the frame the plan describes
+    int64_t renderedFrame_ = -1;      // the last frame Render ran in
+};
+
+}  // namespace engine

@@ -1,0 +1,651 @@
+#include "platform/render/gl/GlBackend.h"
+
+#include <SDL2/SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/render/gl/GlShaders.h"
+
+namespace engine {
+
+namespace {
+constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr GLsizei kInstanceStride = sizeof(InstanceData);
+static_assert(sizeof(InstanceData) == 24 * sizeof(float), "instance data is uploaded as it is");
+static_assert(sizeof(DynamicVertex) == 9 * sizeof(float), "ribbon vertices are uploaded as they are");
+static_assert(sizeof(UiVertex) == 8 * sizeof(float), "interface vertices are uploaded as they are");
+
+void* Offset(size_t bytes) {
+    return reinterpret_cast<void*>(bytes);
+}
+
+// The letterbox: the logical screen's aspect fitted into the drawable, centred.
+void FitViewport(int dw, int dh, int& vx, int& vy, int& vw, int& vh) {
+    float sw = static_cast<float>(std::max(1, Screen::width())),
+          sh = static_cast<float>(std::max(1, Screen::height()));
+    float scale = std::min(static_cast<float>(dw) / sw, static_cast<float>(dh) / sh);
+    vw = std::max(1, static_cast<int>(sw * scale + 0.5f));
+    vh = std::max(1, static_cast<int>(sh * scale + 0.5f));
+    vx = (dw - vw) / 2;
+    vy = (dh - vh) / 2;
+}
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateGlBackend(bool offscreenDriver, int width, int height,
+                                               const std::string& title, bool vsync) {
+    return GlBackend::Create(offscreenDriver, width, height, title, vsync);
+}
+
+std::unique_ptr<GlBackend> GlBackend::Create(bool offscreenDriver, int width, int height,
+                                             const std::string& title, bool vsync) {
+    std::unique_ptr<GlBackend> b(new GlBackend());
+    std::string error;
+    if (!b->Init(offscreenDriver, std::max(1, width), std::max(1, height), title, vsync, error)) {
+        Log::Error("renderer: the GL backend cannot start: " + error);
+        return nullptr;
+    }
+    return b;
+}
+
+bool GlBackend::Init(bool offscreenDriver, int width, int height, const std::string& title, bool vsync,
+                     std::string& error) {
+    // The offscreen driver is asked for over whatever the environment names, for this start only.
+    if (offscreenDriver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (offscreenDriver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (rc != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+    // The first start keeps SDL's video and the GL driver loaded for the rest of the process:
+    // windows come and go (tests open many), but unloading Mesa each time is slow and strands
+    // memory it still holds.
+    static bool held = false;
+    if (!held) held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    static bool driverHeld = false;
+    if (!driverHeld) driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) + " is older than 3.3";
+        return false;
+    }
+    // A driver without swap control just runs unpaced; the main loop paces frames anyway.
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    if (!BuildPrograms(error)) return false;
+
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenVertexArrays(1, &dynamicVao_);
+    glGenBuffers(1, &dynamicVbo_);
+    glGenBuffers(1, &dynamicIbo_);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          Offset(offsetof(DynamicVertex, position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          Offset(offsetof(DynamicVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex),
+                          Offset(offsetof(DynamicVertex, color)));
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    // Dear ImGui is for developer windows: without it the game still draws.
+    imgui_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(imgui_);
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::StyleColorsDark();
+    imguiReady_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_) && ImGui_ImplOpenGL3_Init("#version 330");
+    if (!imguiReady_) Log::Warning("renderer: Dear ImGui could not start; developer windows are off");
+    return true;
+}
+
+bool GlBackend::BuildPrograms(std::string& error) {
+    worldProgram_ = gl::BuildProgram(gl::kWorldVertex, gl::kWorldFragment, error);
+    if (!worldProgram_) return false;
+    backgroundProgram_ = gl::BuildProgram(gl::kBackgroundVertex, gl::kBackgroundFragment, error);
+    if (!backgroundProgram_) return false;
+    uiProgram_ = gl::BuildProgram(gl::kUiVertex, gl::kUiFragment, error);
+    if (!uiProgram_) return false;
+    auto w = [&](const char* n) { return glGetUniformLocation(worldProgram_, n); };
+    world_ = {w("u_viewProj"), w("u_lit"),         w("u_hasTexture"), w("u_alphaOnly"),  w("u_round"),
+              w("u_texture"),  w("u_cameraPos"),   w("u_lightDir"),   w("u_lightColor"), w("u_ambient"),
+              w("u_rimColor"), w("u_rimStrength"), w("u_rimPower"),   w("u_specular")};
+    auto b = [&](const char* n) { return glGetUniformLocation(backgroundProgram_, n); };
+    background_ = {b("u_top"),       b("u_bottom"),  b("u_tint"),   b("u_hasTexture"),
+                   b("u_alphaOnly"), b("u_texture"), b("u_uvRect"), b("u_cover")};
+    auto u = [&](const char* n) { return glGetUniformLocation(uiProgram_, n); };
+    ui_ = {u("u_canvas"), u("u_hasTexture"), u("u_alphaOnly"), u("u_texture")};
+    return true;
+}
+
+GlBackend::~GlBackend() {
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        if (imgui_) {
+            ImGui::SetCurrentContext(imgui_);
+            if (imguiReady_) {
+                ImGui_ImplOpenGL3_Shutdown();
+                ImGui_ImplSDL2_Shutdown();
+            }
+            ImGui::DestroyContext(imgui_);
+        }
+        for (auto& [id, m] : meshes_) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
+        for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+        DestroyTargets();
+        GLuint buffers[] = {instanceVbo_, dynamicVbo_, dynamicIbo_, uiVbo_, uiIbo_};
+        glDeleteBuffers(5, buffers);
+        GLuint arrays[] = {emptyVao_, dynamicVao_, uiVao_};
+        glDeleteVertexArrays(3, arrays);
+        glDeleteProgram(worldProgram_);
+        glDeleteProgram(backgroundProgram_);
+        glDeleteProgram(uiProgram_);
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+    } else if (imgui_) {
+        ImGui::DestroyContext(imgui_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlBackend::windowSize(int& w, int& h) const {
+    SDL_GetWindowSize(window_, &w, &h);
+}
+
+void GlBackend::ProcessEvent(const SDL_Event& e) {
+    // Resizes need nothing here: each frame reads the drawable size and refits the letterbox.
+    if (!imguiReady_) return;
+    ImGui::SetCurrentContext(imgui_);
+    ImGui_ImplSDL2_ProcessEvent(&e);
+}
+
+bool GlBackend::immediateModeWantsPointer() const {
+    if (!imguiReady_) return false;
+    ImGui::SetCurrentContext(imgui_);
+    return ImGui::GetIO().WantCaptureMouse;
+}
+
+bool GlBackend::immediateModeWantsKeyboard() const {
+    if (!imguiReady_) return false;
+    ImGui::SetCurrentContext(imgui_);
+    return ImGui::GetIO().WantCaptureKeyboard;
+}
+
+// ------------------------------------------------------------------ targets
+
+void GlBackend::DestroyTargets() {
+    GLuint fbos[] = {msaaFbo_, resolveFbo_};
+    glDeleteFramebuffers(2, fbos);
+    GLuint rbs[] = {msaaColor_, msaaDepth_, resolveDepth_};
+    glDeleteRenderbuffers(3, rbs);
+    glDeleteTextures(1, &resolveColor_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
+    targetW_ = targetH_ = 0;
+}
+
+void GlBackend::EnsureTargets(int w, int h) {
+    if (w == targetW_ && h == targetH_ && resolveFbo_) return;
+    DestroyTargets();
+    targetW_ = w;
+    targetH_ = h;
+    glGenTextures(1, &resolveColor_);
+    glBindTexture(GL_TEXTURE_2D, resolveColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &resolveDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
+
+    // Smooth edges on the tower's rings: four samples when the driver has them.
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::min(4, static_cast<int>(maxSamples));
+    if (samples_ > 1) {
+        glGenRenderbuffers(1, &msaaColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &msaaDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &msaaFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            GLuint rbs[] = {msaaColor_, msaaDepth_};
+            glDeleteRenderbuffers(2, rbs);
+            glDeleteFramebuffers(1, &msaaFbo_);
+            msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+            samples_ = 0;
+        }
+    } else {
+        samples_ = 0;
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// ------------------------------------------------------------------ resources
+
+GlBackend::GlMesh* GlBackend::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh) return nullptr;
+    GlMesh& g = meshes_[mesh->instanceId()];
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        const GLsizei stride = kVertexFloats * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(8 * sizeof(float)));
+        for (GLuint loc = 4; loc <= 9; ++loc) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+        g.source = mesh;
+    }
+    if (g.version != mesh->version()) {
+        const auto& v = mesh->vertices();
+        const auto& n = mesh->normals();
+        const auto& uv = mesh->uv();
+        const auto& c = mesh->colors();
+        std::vector<float> data(v.size() * kVertexFloats);
+        for (size_t i = 0; i < v.size(); ++i) {
+            float* d = &data[i * kVertexFloats];
+            d[0] = v[i].x, d[1] = v[i].y, d[2] = v[i].z;
+            if (n.size() == v.size()) d[3] = n[i].x, d[4] = n[i].y, d[5] = n[i].z;
+            if (uv.size() == v.size()) d[6] = uv[i].x, d[7] = uv[i].y;
+            if (c.size() == v.size())
+                d[8] = c[i].r, d[9] = c[i].g, d[10] = c[i].b, d[11] = c[i].a;
+            else
+                d[8] = d[9] = d[10] = d[11] = 1.0f;
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STATIC_DRAW);
+        const auto& idx = mesh->triangles();
+        // Indices are never negative (Mesh refuses them), so their bits read the same unsigned.
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(int)), idx.data(),
+                     GL_STATIC_DRAW);
+        g.version = mesh->version();
+    }
+    return &g;
+}
+
+GLuint GlBackend::TextureFor(const std::shared_ptr<Texture>& texture) {
+    if (!texture || !texture->IsAlive()) return 0;
+    GlTexture& g = textures_[texture->instanceId()];
+    if (!g.id) {
+        glGenTextures(1, &g.id);
+        g.source = texture;
+    }
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    if (g.version != texture->version()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->pixels().data());
+        bool nearest = texture->filter == Texture::Filter::Nearest;
+        if (!nearest) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+        GLint wrap = texture->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        g.version = texture->version();
+    }
+    return g.id;
+}
+
+void GlBackend::Sweep() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        auto m = it->second.source.lock();
+        if (m && m->IsAlive()) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        it = meshes_.erase(it);
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        auto t = it->second.source.lock();
+        if (t && t->IsAlive()) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.id);
+        it = textures_.erase(it);
+    }
+}
+
+// ------------------------------------------------------------------ drawing
+
+void GlBackend::SetBlend(BlendMode b) {
+    switch (b) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            // Destination alpha stays opaque, so the kept frame reads as a plain picture.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+}
+
+void GlBackend::BindTexture(GLint hasLoc, GLint alphaLoc, const std::shared_ptr<Texture>& texture) {
+    glActiveTexture(GL_TEXTURE0);
+    GLuint id = TextureFor(texture);
+    glUniform1i(hasLoc, id != 0);
+    glUniform1i(alphaLoc, id != 0 && texture->alphaOnly);
+    if (!id) glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlBackend::DrawBackground(const FramePlan& plan, int vw, int vh) {
+    glUseProgram(backgroundProgram_);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Opaque);
+    auto set = [](GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); };
+    set(background_.top, plan.backgroundTop);
+    set(background_.bottom, plan.backgroundBottom);
+    set(background_.tint, plan.backgroundTint);
+    glUniform1i(background_.texture, 0);
+    BindTexture(background_.hasTexture, background_.alphaOnly, plan.backgroundTexture);
+    const Rect& r = plan.backgroundUv;
+    glUniform4f(background_.uvRect, r.x, r.y, r.width, r.height);
+    // Cover: the picture fills the view; the longer side is cropped, the aspect kept.
+    float view = static_cast<float>(vw) / static_cast<float>(std::max(1, vh));
+    float pic = plan.backgroundAspect > 0 ? plan.backgroundAspect : view;
+    if (pic > view)
+        glUniform2f(background_.cover, view / pic, 1.0f);
+    else
+        glUniform2f(background_.cover, 1.0f, pic / view);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlBackend::DrawBatches(const std::vector<MeshBatch>& batches, bool opaquePass) {
+    for (const MeshBatch& b : batches) {
+        GlMesh* g = MeshFor(b.mesh);
+        if (!g || b.instanceCount == 0) continue;
+        if (b.cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        SetBlend(opaquePass ? BlendMode::Opaque : b.material->blend());
+        // Decals lie a hair off their surface; the offset settles the depth test in their favour.
+        if (b.material->shading() == Shading::Transparent) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
+        } else {
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+        glUniform1i(world_.lit, b.lit);
+        glUniform1i(world_.round, b.material->shading() == Shading::Particle && !b.texture);
+        BindTexture(world_.hasTexture, world_.alphaOnly, b.texture);
+        glBindVertexArray(g->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
+        for (GLuint col = 0; col < 4; ++col)
+            glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  Offset(base + col * 4 * sizeof(float)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              Offset(base + offsetof(InstanceData, color)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              Offset(base + offsetof(InstanceData, uvRect)));
+        const Mesh::SubMesh& sm = b.mesh->subMesh(b.subMesh);
+        glDrawElementsInstanced(GL_TRIANGLES, sm.indexCount, GL_UNSIGNED_INT,
+                                Offset(static_cast<size_t>(sm.firstIndex) * sizeof(int)),
+                                static_cast<GLsizei>(b.instanceCount));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlBackend::DrawTrails(const FramePlan& plan) {
+    if (plan.trails.empty()) return;
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(plan.dynamicVertices.size() * sizeof(DynamicVertex)),
+                 plan.dynamicVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(plan.dynamicIndices.size() * sizeof(uint32_t)),
+                 plan.dynamicIndices.data(), GL_STREAM_DRAW);
+    // Ribbons are already in world space: one identity instance, white.
+    glVertexAttrib4f(4, 1, 0, 0, 0);
+    glVertexAttrib4f(5, 0, 1, 0, 0);
+    glVertexAttrib4f(6, 0, 0, 1, 0);
+    glVertexAttrib4f(7, 0, 0, 0, 1);
+    glVertexAttrib4f(8, 1, 1, 1, 1);
+    glVertexAttrib4f(9, 0, 0, 1, 1);
+    glVertexAttrib3f(1, 0, 0, 0);
+    glDisable(GL_CULL_FACE);
+    glUniform1i(world_.lit, 0);
+    glUniform1i(world_.round, 0);
+    for (const DynamicBatch& b : plan.trails) {
+        SetBlend(b.material->blend() == BlendMode::Opaque ? BlendMode::Alpha : b.material->blend());
+        BindTexture(world_.hasTexture, world_.alphaOnly, b.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       Offset(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
+    }
+}
+
+void GlBackend::DrawUi(const UiDrawList& ui) {
+    if (ui.commands.empty() || ui.indices.empty()) return;
+    glUseProgram(uiProgram_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Alpha);
+    glUniform2f(ui_.canvas, UiDrawList::kCanvasWidth, UiDrawList::kCanvasHeight);
+    glUniform1i(ui_.texture, 0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)),
+                 ui.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices.size() * sizeof(uint32_t)),
+                 ui.indices.data(), GL_STREAM_DRAW);
+    for (const UiDrawCommand& c : ui.commands) {
+        if (c.indexCount == 0) continue;
+        BindTexture(ui_.hasTexture, ui_.alphaOnly, c.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                       Offset(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
+    }
+}
+
+void GlBackend::RunImmediateMode(const std::vector<std::function<void()>>& drawers, int dw, int dh) {
+    if (!imguiReady_ || drawers.empty()) return;
+    ImGui::SetCurrentContext(imgui_);
+    glViewport(0, 0, dw, dh);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    for (const auto& d : drawers)
+        if (d) d();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void()>>& immediateDrawers) {
+    SDL_GL_MakeCurrent(window_, context_);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    dw = std::max(1, dw);
+    dh = std::max(1, dh);
+    EnsureTargets(dw, dh);
+    int vx, vy, vw, vh;
+    FitViewport(dw, dh, vx, vy, vw, vh);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : resolveFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, dw, dh);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);  // the letterbox bars
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    if (plan.hasCamera && plan.clearColor) {
+        glClearColor(plan.clear.r, plan.clear.g, plan.clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    if (!plan.instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(InstanceData)),
+                     plan.instances.data(), GL_STREAM_DRAW);
+    }
+    if (plan.hasBackground) DrawBackground(plan, vw, vh);
+
+    if (plan.hasCamera) {
+        glUseProgram(worldProgram_);
+        Matrix4x4 vp = plan.projection * plan.view;
+        glUniformMatrix4fv(world_.viewProj, 1, GL_FALSE, vp.data());
+        glUniform1i(world_.texture, 0);
+        glUniform3f(world_.cameraPos, plan.cameraPosition.x, plan.cameraPosition.y, plan.cameraPosition.z);
+        RenderSettings s;
+        if (Engine* e = Engine::TryCurrent()) s = RenderWorld::Of(*e).settings();
+        Vector3 l = s.lightDirection.normalized();
+        glUniform3f(world_.lightDir, l.x, l.y, l.z);
+        float k = s.lightIntensity;
+        glUniform3f(world_.lightColor, s.lightColor.r * k, s.lightColor.g * k, s.lightColor.b * k);
+        glUniform3f(world_.ambient, s.ambientLight.r, s.ambientLight.g, s.ambientLight.b);
+        glUniform3f(world_.rimColor, s.rimColor.r, s.rimColor.g, s.rimColor.b);
+        glUniform1f(world_.rimStrength, s.rimStrength);
+        glUniform1f(world_.rimPower, std::max(0.1f, s.rimPower));
+        glUniform1f(world_.specular, s.specular);
+        // Meshes wind clockwise seen from their front (the engine's left-handed convention).
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        DrawBatches(plan.opaque, true);
+        glDepthMask(GL_FALSE);
+        DrawBatches(plan.transparent, false);
+        DrawBatches(plan.sprites, false);
+        DrawBatches(plan.particles, false);
+        DrawTrails(plan);
+        glDepthMask(GL_TRUE);
+    }
+    if (plan.ui) DrawUi(*plan.ui);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    RunImmediateMode(immediateDrawers, dw, dh);
+
+    if (msaaFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(window_);
+    drewFrame_ = true;
+
+    if (GLenum err = glGetError(); err != GL_NO_ERROR && !reportedGlError_) {
+        reportedGlError_ = true;
+        Log::Warning("renderer: OpenGL error " + std::to_string(err) + " while drawing a frame");
+    }
+    if (++frames_ % 240 == 0) Sweep();
+}
+
+bool GlBackend::Screenshot(const std::string& pngPath) {
+    if (!drewFrame_ || !resolveFbo_) return false;
+    SDL_GL_MakeCurrent(window_, context_);
+    const int w = targetW_, h = targetH_;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom up; a PNG's top down.
+    std::vector<unsigned char> flipped(pixels.size());
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* src = &pixels[static_cast<size_t>(h - 1 - y) * row];
+        unsigned char* dst = &flipped[static_cast<size_t>(y) * row];
+        std::copy(src, src + row, dst);
+        for (size_t x = 3; x < row; x += 4) dst[x] = 255;
+    }
+    return stbi_write_png(pngPath.c_str(), w, h, 4, flipped.data(), static_cast<int>(row)) != 0;
+}
+
+}  // namespace engine

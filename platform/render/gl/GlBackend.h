@@ -1,0 +1,105 @@
+#pragma once
+// The windowed backend: an SDL2 window with an OpenGL 3.3 core context (through libepoxy), Dear
+// ImGui on top. Each frame is drawn into an off-screen target (multisampled when the driver
+// offers it), resolved into a kept colour buffer, and copied to the window before the swap, so a
+// screenshot can read the last frame at any time. Meshes and textures are uploaded on first use
+// and again when their version changes; copies of a mesh are drawn instanced.
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/RenderBackend.h"
+
+struct ImGuiContext;
+typedef void* SDL_GLContext;
+
+namespace engine {
+
+class GlBackend : public RenderBackend {
+public:
+    // Opens the window and context; nullptr (with one error in the log) when that cannot be done.
+    static std::unique_ptr<GlBackend> Create(bool offscreenDriver, int width, int height,
+                                             const std::string& title, bool vsync);
+    ~GlBackend() override;
+
+    bool drawsFrames() const override { return true; }
+    void Draw(const FramePlan& plan, const std::vector<std::function<void()>>& immediateDrawers) override;
+    void ProcessEvent(const SDL_Event& e) override;
+    bool Screenshot(const std::string& pngPath) override;
+    SDL_Window* window() const override { return window_; }
+    void windowSize(int& w, int& h) const override;
+    bool immediateModeWantsPointer() const override;
+    bool immediateModeWantsKeyboard() const override;
+
+private:
+    GlBackend() = default;
+    bool Init(bool offscreenDriver, int width, int height, const std::string& title, bool vsync,
+              std::string& error);
+    bool BuildPrograms(std::string& error);
+    void EnsureTargets(int w, int h);
+    void DestroyTargets();
+
+    struct GlMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        uint64_t version = 0;
+        std::weak_ptr<Mesh> source;
+    };
+    struct GlTexture {
+        GLuint id = 0;
+        uint64_t version = 0;
+        std::weak_ptr<Texture> source;
+    };
+    GlMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    GLuint TextureFor(const std::shared_ptr<Texture>& texture);
+    void Sweep();
+
+    void SetBlend(BlendMode b);
+    void BindTexture(GLint hasLoc, GLint alphaLoc, const std::shared_ptr<Texture>& texture);
+    void DrawBackground(const FramePlan& plan, int vw, int vh);
+    void DrawBatches(const std::vector<MeshBatch>& batches, bool opaquePass);
+    void DrawTrails(const FramePlan& plan);
+    void DrawUi(const UiDrawList& ui);
+    void RunImmediateMode(const std::vector<std::function<void()>>& drawers, int dw, int dh);
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool videoStarted_ = false;
+    ImGuiContext* imgui_ = nullptr;
+    bool imguiReady_ = false;
+
+    GLuint worldProgram_ = 0, backgroundProgram_ = 0, uiProgram_ = 0;
+    struct {
+        GLint viewProj, lit, hasTexture, alphaOnly, round, texture, cameraPos, lightDir, lightColor, ambient,
+            rimColor, rimStrength, rimPower, specular;
+    } world_{};
+    struct {
+        GLint top, bottom, tint, hasTexture, alphaOnly, texture, uvRect, cover;
+    } background_{};
+    struct {
+        GLint canvas, hasTexture, alphaOnly, texture;
+    } ui_{};
+
+    GLuint instanceVbo_ = 0;
+    GLuint dynamicVao_ = 0, dynamicVbo_ = 0, dynamicIbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    GLuint emptyVao_ = 0;
+
+    GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
+    int targetW_ = 0, targetH_ = 0, samples_ = 0;
+    bool drewFrame_ = false;
+    bool reportedGlError_ = false;
+    int64_t frames_ = 0;
+
+    std::unordered_map<uint64_t, GlMesh> meshes_;
+    std::unordered_map<uint64_t, GlTexture> textures_;
+};
+
+// The factory RenderSystem uses, so its callers need no GL headers.
+std::unique_ptr<RenderBackend> CreateGlBackend(bool offscreenDriver, int width, int height,
+                                               const std::string& title, bool vsync);
+
+}  // namespace engine

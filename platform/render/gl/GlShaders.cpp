@@ -1,0 +1,193 @@
+#include "platform/render/gl/GlShaders.h"
+
+#include <vector>
+
+namespace engine::gl {
+
+// Instance attributes: 4..7 model matrix columns, 8 colour, 9 texture rectangle.
+const char* const kWorldVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in mat4 i_model;
+layout(location = 8) in vec4 i_color;
+layout(location = 9) in vec4 i_uvRect;
+uniform mat4 u_viewProj;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    vec4 world = i_model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    mat3 m = mat3(i_model);
+    // The inverse transpose keeps normals right under uneven scales; a flattened object keeps its own.
+    v_normal = abs(determinant(m)) > 1e-12 ? transpose(inverse(m)) * a_normal : m * a_normal;
+    v_uv = i_uvRect.xy + a_uv * i_uvRect.zw;
+    v_color = a_color * i_color;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+// Candy shading: half-Lambert wrap (soft, never black), a small highlight, and a rim light that
+// brightens silhouettes against the backdrop.
+const char* const kWorldFragment = R"(#version 330 core
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform bool u_lit;
+uniform bool u_hasTexture;
+uniform bool u_alphaOnly;
+uniform bool u_round;
+uniform sampler2D u_texture;
+uniform vec3 u_cameraPos;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_rimColor;
+uniform float u_rimStrength;
+uniform float u_rimPower;
+uniform float u_specular;
+out vec4 o_color;
+void main() {
+    vec4 tex = vec4(1.0);
+    if (u_hasTexture) {
+        tex = texture(u_texture, v_uv);
+        if (u_alphaOnly) tex = vec4(1.0, 1.0, 1.0, tex.a);
+    }
+    vec4 base = v_color * tex;
+    // Untextured particles are soft round dots rather than squares.
+    if (u_round) base.a *= 1.0 - smoothstep(0.3, 0.5, length(v_uv - vec2(0.5)));
+    if (!u_lit) {
+        o_color = base;
+        return;
+    }
+    vec3 v = normalize(u_cameraPos - v_worldPos);
+    vec3 n = length(v_normal) > 1e-6 ? normalize(v_normal) : v;
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = normalize(-u_lightDir);
+    float wrap = dot(n, l) * 0.5 + 0.5;
+    float diffuse = wrap * wrap;
+    vec3 h = normalize(l + v);
+    float spec = pow(max(dot(n, h), 0.0), 32.0) * u_specular;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), u_rimPower) * u_rimStrength;
+    vec3 rgb = base.rgb * (u_ambient + u_lightColor * diffuse) + u_lightColor * spec * base.a + u_rimColor * rim;
+    o_color = vec4(rgb, base.a);
+}
+)";
+
+// One triangle over the whole viewport; v_screen runs 0..1 across and up the view.
+const char* const kBackgroundVertex = R"(#version 330 core
+out vec2 v_screen;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_screen = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kBackgroundFragment = R"(#version 330 core
+in vec2 v_screen;
+uniform vec4 u_top;
+uniform vec4 u_bottom;
+uniform vec4 u_tint;
+uniform bool u_hasTexture;
+uniform bool u_alphaOnly;
+uniform sampler2D u_texture;
+uniform vec4 u_uvRect;
+uniform vec2 u_cover;
+out vec4 o_color;
+void main() {
+    vec4 c = mix(u_bottom, u_top, clamp(v_screen.y, 0.0, 1.0)) * u_tint;
+    if (u_hasTexture) {
+        vec2 t = (v_screen - 0.5) * u_cover + 0.5;
+        vec4 tex = texture(u_texture, u_uvRect.xy + t * u_uvRect.zw);
+        if (u_alphaOnly) tex = vec4(1.0, 1.0, 1.0, tex.a);
+        c.rgb = mix(c.rgb, c.rgb * tex.rgb, tex.a);
+    }
+    o_color = vec4(c.rgb, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_canvas;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position / u_canvas * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform bool u_hasTexture;
+uniform bool u_alphaOnly;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+    vec4 t = vec4(1.0);
+    if (u_hasTexture) {
+        t = texture(u_texture, v_uv);
+        if (u_alphaOnly) t = vec4(1.0, 1.0, 1.0, t.a);
+    }
+    o_color = v_color * t;
+}
+)";
+
+namespace {
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        error = std::string("link: ") + log.data();
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace engine::gl

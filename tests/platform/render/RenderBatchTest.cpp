@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneObject* cam = SceneObject::Create("Main Camera");
+        cam->transform().SetPosition({0, 0, -20});
+        camera = cam->AddComponent<Camera>();
+        renderer = RenderSystem::Install(engine, RenderSystem::Backend::Null);
+        ASSERT_NE(renderer, nullptr);
+    }
+    const RenderSystem::Stats& Frame() {
+        engine.Frame();
+        return renderer->lastFrame();
+    }
+    // n copies of a template spread over a grid in front of the camera.
+    std::vector<SceneObject*> Copies(SceneObject* tpl, int n) {
+        std::vector<SceneObject*> out;
+        for (int i = 0; i < n; ++i) {
+            SceneObject* o = Instantiate(tpl);
+            o->transform().SetPosition(
+                {static_cast<float>(i % 20) * 0.5f - 5, static_cast<float>(i / 20) * 0.5f - 4, 0});
+            out.push_back(o);
+        }
+        return out;
+    }
+    Engine engine;
+    Camera* camera = nullptr;
+    RenderSystem* renderer = nullptr;
+    std::shared_ptr<Mesh> cube = Primitives::Cube();
+};
+
+TEST_F(RenderBatchTest, ThreeHundredCopiesOfOneMeshAndMaterialAreOneCall) {
+    SceneObject* tpl = SceneObject::CreateTemplate("Box");
+    tpl->AddComponent<MeshFilter>(cube);
+    tpl->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create());
+    Copies(tpl, 300);
+    const auto& s = Frame();
+    EXPECT_EQ(s.drawCalls, 1);
+    EXPECT_EQ(s.instances, 300);
+    EXPECT_EQ(s.triangles, 300 * 12);
+}
+
+TEST_F(RenderBatchTest, InstancesThatDifferOnlyInColourStillBatchButOtherStateSplits) {
+    SceneObject* tpl = SceneObject::CreateTemplate("Box");
+    tpl->AddComponent<MeshFilter>(cube);
+    tpl->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create());
+    auto copies = Copies(tpl, 300);
+    for (size_t i = 0; i < copies.size(); ++i)
+        copies[i]->GetComponent<MeshRenderer>()->material()->SetColor(
+            {static_cast<float>(i) / 300.0f, 0.5f, 0.2f, 1});
+    EXPECT_EQ(Frame().drawCalls, 1);
+
+    // A texture, another shading, another mesh: each a batch of its own.
+    copies[0]->GetComponent<MeshRenderer>()->material()->SetMainTexture(Texture::Create(2, 2));
+    copies[1]->GetComponent<MeshRenderer>()->material()->SetShading(Shading::Unlit);
+    copies[2]->GetComponent<MeshFilter>()->SetSharedMesh(Primitives::Sphere());
+    const auto& s = Frame();
+    EXPECT_EQ(s.drawCalls, 4);
+    EXPECT_EQ(s.instances, 300);
+}
+
+TEST_F(RenderBatchTest, HiddenOffScreenAndMaskedRenderersAreNotDrawn) {
+    auto mat = Material::Create();
+    SceneObject* visible = Primitives::CreateObject("v", cube, mat);
+    SceneObject* behind = Primitives::CreateObject("behind", cube, mat);
+    behind->transform().SetPosition({0, 0, -40});
+    SceneObject* off = Primitives::CreateObject("off", cube, mat);
+    off->SetActive(false);
+    SceneObject* disabled = Primitives::CreateObject("disabled", cube, mat);
+    disabled->GetComponent<MeshRenderer>()->SetEnabled(false);
+    SceneObject* masked = Primitives::CreateObject("masked", cube, mat);
+    masked->SetLayer(5);
+    camera->cullingMask = ~(1 << 5);
+    SceneObject* noMaterial = Primitives::CreateObject("bare", cube, nullptr);
+    (void)visible, (void)noMaterial;
+    const auto& s = Frame();
+    EXPECT_EQ(s.instances, 1);
+    EXPECT_EQ(s.drawCalls, 1);
+}
+
+TEST_F(RenderBatchTest, TransparentMeshesAreSortedAndOnlyMatchingNeighboursMerge) {
+    auto quad = Primitives::Quad();
+    auto other = Primitives::Quad();
+    auto decal = Material::Create(Shading::Transparent);
+    auto at = [&](std::shared_ptr<Mesh> m, float z) {
+        SceneObject* o = Primitives::CreateObject("q", m, decal);
+        o->transform().SetPosition({0, 0, z});
+        o->GetComponent<MeshRenderer>()->material()->SetColor({1, 1, 1, 0.5f});
+    };
+    at(quad, 5);   // far
+    at(other, 3);  // between
+    at(quad, 1);   // near: same mesh as the far one, but not its neighbour once sorted
+    EXPECT_EQ(Frame().drawCalls, 3);
+    at(quad, 0.5f);  // next to the near one: merged with it
+    const auto& s = Frame();
+    EXPECT_EQ(s.drawCalls, 3);
+    EXPECT_EQ(s.instances, 4);
+}
+
+TEST_F(RenderBatchTest, TallTowerWithTwoMaterialPartsStaysUnderSixtyCalls) {
+    // The play scene in miniature: 200 floors of 10 two-material parts, 30 floors switched on,
+    // every part with colour instances of its own and the walls on one shared material.
+    auto partMesh = Primitives::Cube();
+    std::vector<int> all = partMesh->triangles();
+    partMesh->SetTriangles(std::vector<int>(all.begin(), all.begin() + 24), 0);
+    partMesh->SetTriangles(std::vector<int>(all.begin() + 24, all.end()), 1);
+    SceneObject* partTpl = SceneObject::CreateTemplate("Part");
+    partTpl->AddComponent<MeshFilter>(partMesh);
+    partTpl->AddComponent<MeshRenderer>()->SetSharedMaterials({Material::Create(), Material::Create()});
+    std::shared_ptr<Material> wall;
+    camera->transform().SetPosition({0, 2, -12});
+    camera->transform().SetLocalEulerAngles({10, 0, 0});
+    for (int floor = 0; floor < 200; ++floor) {
+        SceneObject* f = SceneObject::Create("Figure");
+        f->transform().SetPosition({0, -0.28f * static_cast<float>(floor), 0});
+        for (int k = 0; k < 10; ++k) {
+            SceneObject* part = Instantiate(*partTpl, f);
+            part->transform().SetLocalPosition({std::cos(k * 0.628f) * 2, 0, std::sin(k * 0.628f) * 2});
+            part->transform().SetLocalScale({0.8f, 0.1f, 0.4f});
+            auto* r = part->GetComponent<MeshRenderer>();
+            for (auto& m : r->materials()) m->SetColor({0.1f * static_cast<float>(floor % 7), 0.6f, 0.9f, 1});
+            if (k % 4 == 3) {
+                if (!wall) wall = Material::Copy(*r->sharedMaterial());
+                r->SetMaterial(wall);
+            }
+        }
+        if (floor >= 30) f->SetActive(false);
+    }
+    // The ball, its trail, a burst, the backdrop and a few interface quads.
+    SceneObject* ball = Primitives::CreateObject("Ball", Primitives::Sphere(), Material::Create());
+    ball->AddComponent<TrailRenderer>();
+    SceneObject* burst = SceneObject::Create("Burst");
+    burst->AddComponent<ParticleSystem>()->emission.bursts = {{0, 20, 1, 0.01f}};
+    auto* bg = SceneObject::Create("Background")->AddComponent<SpriteRenderer>();
+    bg->SetSharedMaterial(Material::Create(Shading::BackgroundGradient));
+    renderer->SetOverlay([](UiDrawList& ui) {
+        for (int i = 0; i < 5; ++i) ui.AddRect({10.0f * i, 0, 5, 5}, {0, 0, 1, 1}, Color::white(), nullptr);
+    });
+    engine.Frame();
+    ball->transform().SetPosition({0, 0.5f, 0});  // the trail gets a segment
+    const auto& s = Frame();
+    EXPECT_LT(s.drawCalls, 60);
+    // background, 2 part sub-meshes, ball, burst, trail, one interface command.
+    EXPECT_EQ(s.drawCalls, 7);
+    EXPECT_GT(s.instances, 200);
+}
+
+TEST_F(RenderBatchTest, InterfaceCommandsAreCountedOnTopOfTheWorld) {
+    auto glyphs = Texture::Create(4, 4);
+    glyphs->alphaOnly = true;
+    renderer->SetOverlay([&](UiDrawList& ui) {
+        ui.AddRect({0, 0, 100, 100}, {0, 0, 1, 1}, Color::red(), nullptr);
+        ui.AddRect({0, 200, 100, 100}, {0, 0, 1, 1}, Color::red(), nullptr);
+        ui.AddRect({0, 400, 100, 100}, {0, 0, 1, 1}, Color::white(), glyphs);
+    });
+    const auto& s = Frame();
+    EXPECT_EQ(s.drawCalls, 2) << "consecutive quads with the same texture share one command";
+    EXPECT_EQ(s.triangles, 6);
+}
+
+TEST_F(RenderBatchTest, WindowPixelsMapToTheCanvasThroughTheLetterbox) {
+    Vector2 tl = renderer->WindowToCanvas(0, 0);
+    Vector2 br = renderer->WindowToCanvas(540, 960);
+    EXPECT_EQ(tl, (Vector2{0, 1920}));
+    EXPECT_EQ(br, (Vector2{1080, 0}));
+    EXPECT_EQ(renderer->WindowToCanvas(270, 480), (Vector2{540, 960}));
+
+    // A wide window: the view is 540 wide in the middle, bars at the sides.
+    RenderSystem::WindowOptions wide;
+    wide.width = 1000;
+    ASSERT_EQ(RenderSystem::Install(engine, RenderSystem::Backend::Null, wide), renderer);
+    EXPECT_EQ(renderer->viewport(), (Rect{230, 0, 540, 960}));
+    EXPECT_EQ(renderer->WindowToCanvas(230, 0), (Vector2{0, 1920}));
+    EXPECT_LT(renderer->WindowToCanvas(100, 480).x, 0) << "a press on a bar lies outside the canvas";
+    EXPECT_FALSE(renderer->Screenshot("/nonexistent/x.png"));
+    EXPECT_EQ(renderer->window(), nullptr);
+    EXPECT_EQ(RenderSystem::Get(), renderer);
+}
+
+}  // namespace

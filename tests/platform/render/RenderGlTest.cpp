@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "tests/support/TempDir.h"
+
+using namespace engine;
+
+// Under an X server SDL starts libdbus (input methods, screensaver), which keeps a buffer the
+// leak checker cannot see; nothing of ours. The offscreen driver used without a display has none.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace {
+
+// The GL backend on whatever this machine offers: the display when there is one, else SDL's
+// offscreen driver (no X server needed); nullptr when neither starts.
+RenderSystem* InstallGl(Engine& engine) {
+    const char* display = std::getenv("DISPLAY");
+    bool hasDisplay = display && *display;
+    RenderSystem* rs = RenderSystem::Install(
+        engine, hasDisplay ? RenderSystem::Backend::Gl : RenderSystem::Backend::GlOffscreen);
+    if (!rs && hasDisplay) rs = RenderSystem::Install(engine, RenderSystem::Backend::GlOffscreen);
+    return rs;
+}
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    Color at(int x, int y) const {
+        const unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+};
+
+Image Load(const std::string& path) {
+    Image img;
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &img.w, &img.h, &n, 4);
+    if (data) {
+        img.px.assign(data, data + static_cast<size_t>(img.w) * img.h * 4);
+        stbi_image_free(data);
+    }
+    return img;
+}
+
+::testing::AssertionResult Near(const Color& got, const Color& want, float tolerance = 10.0f / 255.0f) {
+    if (std::fabs(got.r - want.r) <= tolerance && std::fabs(got.g - want.g) <= tolerance &&
+        std::fabs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << got.ToString() << ", want " << want.ToString();
+}
+
+// A small scene: gradient backdrop, a lit green cube in the middle, a half-transparent white quad
+// up and to the left, and an interface with a plain rectangle, a textured quad and a glyph quad.
+class RenderGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        renderer = InstallGl(engine);
+        if (!renderer) GTEST_SKIP() << "no GL display or offscreen driver on this machine";
+
+        SceneObject* cam = SceneObject::Create("Main Camera");
+        cam->transform().SetPosition({0, 0, -5});
+        auto* camera = cam->AddComponent<Camera>();
+        camera->backgroundColor = {0.5f, 0.5f, 0.5f, 1};
+
+        auto gradient = Material::Create(Shading::BackgroundGradient, "Background");
+        gradient->SetColor("_Color0", top);
+        gradient->SetColor("_Color1", bottom);
+        SceneObject* bg = SceneObject::Create("Background");
+        bg->AddComponent<SpriteRenderer>()->SetSharedMaterial(gradient);
+
+        auto lit = Material::Create(Shading::Lit, "Candy");
+        lit->SetColor({0.1f, 0.85f, 0.2f, 1});
+        SceneObject* cube = Primitives::CreateObject("Cube", Primitives::Cube(), lit);
+        cube->transform().SetLocalEulerAngles({20, 30, 0});
+
+        auto glass = Material::Create(Shading::Unlit, "Glass");
+        glass->SetRenderQueue(Material::kQueueTransparent);
+        glass->SetBlend(BlendMode::Alpha);
+        glass->SetColor({1, 1, 1, 0.5f});
+        SceneObject* quad = Primitives::CreateObject("Glass", Primitives::Quad(), glass);
+        quad->transform().SetPosition({-1.2f, 1.5f, 0});
+        quad->transform().SetLocalScale({0.6f, 0.6f, 1});
+
+        // Two decal-style quads (lit, blended): one faded out entirely, one at full strength.
+        auto quadMesh = Primitives::Quad();
+        for (float side : {-1.0f, 1.0f}) {
+            SceneObject* splat =
+                Primitives::CreateObject("Splat", quadMesh, Material::Create(Shading::Transparent, "Paint"));
+            splat->transform().SetPosition({1.2f * side, -1.5f, 0});
+            splat->transform().SetLocalScale({0.6f, 0.6f, 1});
+            splat->GetComponent<MeshRenderer>()->material()->SetColor({1, 0.1f, 0.1f, side < 0 ? 0.0f : 1.0f});
+        }
+
+        auto picture = Texture::Create(4, 4, "Yellow");
+        picture->Fill({1, 1, 0, 1});
+        auto glyphs = Texture::Create(4, 4, "Glyphs");
+        glyphs->Fill({0, 0, 0, 1});  // only the alpha counts in an atlas
+        glyphs->alphaOnly = true;
+        renderer->SetOverlay([=](UiDrawList& ui) {
+            ui.AddRect({100, 100, 200, 100}, {0, 0, 1, 1}, {1, 0, 1, 1}, nullptr);
+            ui.AddRect({700, 1600, 200, 200}, {0, 0, 1, 1}, Color::white(), picture);
+            ui.AddRect({100, 1600, 200, 200}, {0, 0, 1, 1}, {0, 1, 1, 1}, glyphs);
+        });
+    }
+
+    Engine engine;
+    RenderSystem* renderer = nullptr;
+    testsupport::TempDir dir;
+    const Color top{1.0f, 0.3f, 0.2f, 1};
+    const Color bottom{0.1f, 0.2f, 0.9f, 1};
+};
+
+TEST_F(RenderGlTest, ScreenshotShowsBackdropCubeBlendedQuadAndInterface) {
+    engine.RunFrames(2);
+    const std::string path = dir.file("frame.png");
+    ASSERT_TRUE(renderer->Screenshot(path));
+    Image img = Load(path);
+    ASSERT_EQ(img.w, 540);
+    ASSERT_EQ(img.h, 960);
+
+    // Backdrop: "_Color0" along the top, "_Color1" along the bottom, between them in the middle.
+    EXPECT_TRUE(Near(img.at(270, 1), top));
+    EXPECT_TRUE(Near(img.at(270, 958), bottom));
+    EXPECT_TRUE(Near(img.at(500, 480), Color::Lerp(bottom, top, 0.5f)));
+
+    // The lit cube in the middle of the view: green, and shaded (its faces differ).
+    Color centre = img.at(270, 480);
+    EXPECT_GT(centre.g, 0.4f);
+    EXPECT_GT(centre.g, centre.r + 0.2f);
+    EXPECT_GT(centre.g, centre.b + 0.2f);
+
+    // The half-transparent white quad: half white, half the backdrop behind it (same height).
+    Color behind = img.at(270, 230);
+    EXPECT_TRUE(Near(img.at(70, 230), behind * 0.5f + Color::white() * 0.5f));
+
+    // Decal paint fades with the alpha of "_Color": gone at 0, solid and lit at 1.
+    EXPECT_TRUE(Near(img.at(70, 730), img.at(270, 730)));
+    Color paint = img.at(470, 730);
+    EXPECT_GT(paint.r, paint.g + 0.3f);
+    EXPECT_GT(paint.r, paint.b + 0.3f);
+
+    // Interface: the plain rectangle, the textured quad, the glyph quad tinted by its colour.
+    EXPECT_TRUE(Near(img.at(100, 885), {1, 0, 1, 1}));
+    EXPECT_TRUE(Near(img.at(400, 110), {1, 1, 0, 1}));
+    EXPECT_TRUE(Near(img.at(100, 110), {0, 1, 1, 1}));
+}
+
+TEST_F(RenderGlTest, AResizedWindowKeepsThePortraitViewWithBarsAtTheSides) {
+    SDL_SetWindowSize(renderer->window(), 800, 960);
+    engine.Frame();
+    const std::string path = dir.file("wide.png");
+    ASSERT_TRUE(renderer->Screenshot(path));
+    Image img = Load(path);
+    ASSERT_EQ(img.w, 800);
+    EXPECT_TRUE(Near(img.at(60, 480), Color::black())) << "left bar";
+    EXPECT_TRUE(Near(img.at(740, 480), Color::black())) << "right bar";
+    EXPECT_TRUE(Near(img.at(400, 1), top));
+    // The plain interface rectangle moved with the view: canvas (200, 150) is window (230, 885).
+    EXPECT_TRUE(Near(img.at(230, 885), {1, 0, 1, 1}));
+    Vector2 c = renderer->WindowToCanvas(230, 885);
+    EXPECT_NEAR(c.x, 200, 1);
+    EXPECT_NEAR(c.y, 150, 1);
+}
+
+TEST_F(RenderGlTest, GlCountsTheFrameAsTheNullBackendDoes) {
+    engine.Frame();
+    RenderSystem::Stats gl = renderer->lastFrame();
+    // Background, cube, glass quad, the two paint quads (one instanced call: neighbours once
+    // sorted, same mesh), three interface commands (each its own texture).
+    EXPECT_EQ(gl.drawCalls, 1 + 1 + 1 + 1 + 3);
+    ASSERT_EQ(RenderSystem::Install(engine, RenderSystem::Backend::Null), renderer);
+    engine.Frame();
+    const RenderSystem::Stats& null = renderer->lastFrame();
+    EXPECT_EQ(null.drawCalls, gl.drawCalls);
+    EXPECT_EQ(null.triangles, gl.triangles);
+    EXPECT_EQ(null.instances, gl.instances);
+}
+
+TEST_F(RenderGlTest, DearImGuiDrawersRunOncePerFrameUntilRemoved) {
+    int calls = 0;
+    int id = renderer->AddImmediateModeDrawer([&] {
+        ++calls;
+        ImGui::Begin("Probe");
+        ImGui::Text("frame");
+        ImGui::End();
+    });
+    engine.RunFrames(3);
+    renderer->RemoveImmediateModeDrawer(id);
+    engine.RunFrames(2);
+    EXPECT_EQ(calls, 3);
+    ASSERT_NE(renderer->window(), nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(renderer->window(), &w, &h);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderGlStartTest, WithoutGlInstallReturnsNoneWithOneErrorAndNullStillInstalls) {
+    // In a fresh process: once one GL start has succeeded, SDL's video stays up for the process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);  // a video driver without OpenGL
+            Engine engine;
+            LogCapture log;
+            bool refused = RenderSystem::Install(engine, RenderSystem::Backend::Gl) == nullptr;
+            bool oneError = log.CountType(LogType::Error) == 1;
+            bool none = RenderSystem::Get() == nullptr;
+            RenderSystem* fallback = RenderSystem::Install(engine, RenderSystem::Backend::Null);
+            bool null = fallback && fallback->backend() == RenderSystem::Backend::Null &&
+                        RenderSystem::Get() == fallback;
+            std::_Exit(refused && oneError && none && null ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

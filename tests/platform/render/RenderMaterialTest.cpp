@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderMaterialTest : public ::testing::Test {
+protected:
+    // A renderer with two slots, as a tower part has.
+    MeshRenderer* MakePart() {
+        SceneObject* o = SceneObject::Create("part");
+        o->AddComponent<MeshFilter>(mesh);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetSharedMaterials({top, side});
+        return r;
+    }
+    Engine engine;
+    std::shared_ptr<Mesh> mesh = Primitives::Cube();
+    std::shared_ptr<Material> top = Material::Create(Shading::Lit, "Top");
+    std::shared_ptr<Material> side = Material::Create(Shading::Lit, "Side");
+};
+
+TEST_F(RenderMaterialTest, ReadingSharedNeverCopiesAndTheFirstWritableRequestCopiesOnce) {
+    MeshRenderer* r = MakePart();
+    EXPECT_EQ(r->sharedMaterial(), top);
+    EXPECT_EQ(r->sharedMaterials(), (std::vector<std::shared_ptr<Material>>{top, side}));
+    EXPECT_FALSE(r->hasInstance(0));
+
+    auto inst = r->material();
+    ASSERT_TRUE(inst);
+    EXPECT_NE(inst, top);
+    EXPECT_EQ(inst->name(), "Top (Instance)");
+    EXPECT_EQ(r->material(), inst) << "a second request returns the same instance";
+    EXPECT_EQ(r->sharedMaterial(), inst) << "the instance now fills the slot";
+    EXPECT_EQ(inst->origin(), top->origin());
+
+    inst->SetColor({1, 0, 0, 1});
+    EXPECT_EQ(top->color(), Color::white()) << "writing the instance leaves the shared material alone";
+
+    // materials(): the first slot keeps its instance, the second gets one.
+    auto all = r->materials();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], inst);
+    EXPECT_NE(all[1], side);
+    EXPECT_EQ(r->materials(), all);
+}
+
+TEST_F(RenderMaterialTest, CopiesShareTheOriginalsInstanceUntilTheyWriteTheirOwn) {
+    MeshRenderer* first = MakePart();
+    for (auto& m : first->materials()) m->SetColor({0.2f, 0.4f, 0.9f, 1});
+    SceneObject* copyObj = Instantiate(first->sceneObject());
+    auto* copy = copyObj->GetComponent<MeshRenderer>();
+    EXPECT_EQ(copy->sharedMaterial(), first->sharedMaterial())
+        << "the copy carries the colour it was copied with";
+    EXPECT_FALSE(copy->hasInstance(0));
+
+    copy->material()->SetColor({0, 0, 0, 1});
+    EXPECT_NE(copy->sharedMaterial(), first->sharedMaterial());
+    EXPECT_EQ(first->sharedMaterial()->color(), (Color{0.2f, 0.4f, 0.9f, 1}));
+    EXPECT_EQ(copy->sharedMaterial()->origin(), top->origin())
+        << "an instance of an instance keeps the first origin";
+}
+
+TEST_F(RenderMaterialTest, AnAssignedMaterialIsSharedAndCopiedOnTheNextWrite) {
+    MeshRenderer* a = MakePart();
+    MeshRenderer* b = MakePart();
+    auto wall = Material::Copy(*a->sharedMaterial());
+    wall->SetColor({0, 0, 0, 1});
+    a->SetMaterial(wall);
+    b->SetMaterial(wall);
+    EXPECT_EQ(a->sharedMaterial(), wall);
+    EXPECT_EQ(b->sharedMaterial(), wall);
+    EXPECT_EQ(a->sharedMaterialAt(1), side) << "assigning the material replaces the first slot only";
+
+    a->material()->SetColor({1, 1, 1, 1});
+    EXPECT_EQ(wall->color(), (Color{0, 0, 0, 1})) << "a write after assignment goes to a fresh instance";
+    EXPECT_EQ(b->sharedMaterial(), wall);
+}
+
+TEST_F(RenderMaterialTest, NamedColoursAndCopies) {
+    auto bg = Material::Create(Shading::BackgroundGradient, "Gradient");
+    EXPECT_FALSE(bg->HasColor("_Color0"));
+    EXPECT_EQ(bg->GetColor("_Color0"), Color::white());
+    bg->SetColor("_Color0", {1, 0, 0, 1});
+    bg->SetColor("_Color1", {0, 0, 0, 1});
+    bg->SetColor("_Color0", {0, 1, 0, 1});
+    EXPECT_TRUE(bg->HasColor("_Color0"));
+    EXPECT_EQ(bg->GetColor("_Color0"), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(bg->colors().size(), 2u);
+    EXPECT_EQ(bg->renderQueue(), Material::kQueueBackground);
+
+    auto c = bg->Copy();
+    EXPECT_NE(c->instanceId(), bg->instanceId());
+    EXPECT_EQ(c->origin(), bg->origin());
+    EXPECT_EQ(c->GetColor("_Color1"), (Color{0, 0, 0, 1}));
+    c->SetColor("_Color1", {1, 1, 1, 1});
+    EXPECT_EQ(bg->GetColor("_Color1"), (Color{0, 0, 0, 1}));
+
+    auto decal = Material::Create(Shading::Transparent);
+    EXPECT_TRUE(decal->isTransparent());
+    EXPECT_EQ(decal->blend(), BlendMode::Alpha);
+    EXPECT_FALSE(Material::Create(Shading::Lit)->isTransparent());
+}
+
+TEST_F(RenderMaterialTest, ADestroyedSharedMaterialReadsAsNoneAfterItsDelay) {
+    MeshRenderer* r = MakePart();
+    auto inst = r->material();
+    engine.Destroy(r->sharedMaterial().get(), 2.0);
+    engine.RunFor(1.0);
+    EXPECT_EQ(r->sharedMaterial(), inst);
+    engine.RunFor(1.1);
+    EXPECT_EQ(r->sharedMaterial(), nullptr);
+    EXPECT_EQ(r->material(), nullptr) << "no instance is made of a destroyed material";
+    EXPECT_EQ(r->sharedMaterialAt(1), side);
+}
+
+}  // namespace
