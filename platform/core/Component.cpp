@@ -1,6 +1,7 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -43,5 +44,16 @@ void Component::CancelInvoke() { Engine::Current().scheduler().StopCalls(this); 
 void Component::CancelInvoke(CoroutineId id) { Engine::Current().scheduler().Stop(id); }
 
 bool Component::IsInvoking() const { return Engine::Current().scheduler().HasCalls(this); }
+
+void ReportHookException(const Component* c, const char* hook) noexcept {
+    std::string where = std::string(hook) + " of " + (c && c->sceneObject() ? c->sceneObject()->name() : "?");
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Exception(where + ": " + e.what());
+    } catch (...) {
+        Log::Exception(where + ": unknown exception");
+    }
+}
 
 }  // namespace engine

@@ -100,6 +100,19 @@ private:
     int appSlot_ = -1;
 };
 
+// Runs one of a component's hooks. An exception thrown by game code is logged (type Exception,
+// naming the hook and the object) and the frame goes on, as the engine promises: one faulty
+// behaviour must not end the game.
+void ReportHookException(const Component* c, const char* hook) noexcept;
+template <class F>
+inline void CallHook(Component* c, const char* hook, F&& f) noexcept {
+    try {
+        f();
+    } catch (...) {
+        ReportHookException(c, hook);
+    }
+}
+
 // Base for concrete components: supplies Clone and the hook mask from what Derived overrides.
 template <class Derived, class Base = Component>
 class ComponentT : public Base {

@@ -82,7 +82,7 @@ void Engine::Frame(double realDelta) {
         Log::SetStampTime(clock_.fixedTime);
         const size_t n = fixed_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Component* c = fixed_[i]) c->FixedUpdate();
+            if (Component* c = fixed_[i]) CallHook(c, "FixedUpdate", [&] { c->FixedUpdate(); });
         Compact(fixed_, &Component::fixedSlot_, fixedHoles_);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(Clock::kFixedDelta);
         clock_.inFixedStep = false;
@@ -98,7 +98,7 @@ void Engine::Frame(double realDelta) {
     {
         const size_t n = update_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Component* c = update_[i]) c->Update();
+            if (Component* c = update_[i]) CallHook(c, "Update", [&] { c->Update(); });
         Compact(update_, &Component::updateSlot_, updateHoles_);
     }
 
@@ -131,7 +131,7 @@ void Engine::RunPendingStarts() {
             Component* c = ref.get();
             if (!c || c->started_ || !c->enabledState_ || c->destroying_) continue;
             c->started_ = true;
-            c->Start();
+            CallHook(c, "Start", [&] { c->Start(); });
         }
     }
 }
@@ -189,14 +189,14 @@ void Engine::ActivateComponent(Component* c) {
     if (c->destroying_ || !c->created_) return;
     if (!c->awoken_) {
         c->awoken_ = true;
-        c->Awake();
+        CallHook(c, "Awake", [&] { c->Awake(); });
         if (c->destroying_ || !c->owner_->activeInHierarchy()) return;
     }
     if (c->enabled_ && !c->enabledState_) {
         c->enabledState_ = true;
         Register(c);
         if (!c->started_) pendingStart_.push_back(c);
-        c->OnEnable();
+        CallHook(c, "OnEnable", [&] { c->OnEnable(); });
     }
 }
 
@@ -204,7 +204,7 @@ void Engine::DeactivateComponent(Component* c) {
     if (!c->enabledState_) return;
     c->enabledState_ = false;
     Unregister(c);
-    c->OnDisable();
+    CallHook(c, "OnDisable", [&] { c->OnDisable(); });
 }
 
 void Engine::OnComponentAttached(Component* c) {
@@ -213,7 +213,7 @@ void Engine::OnComponentAttached(Component* c) {
         return;
     }
     c->created_ = true;
-    c->OnCreate();
+    CallHook(c, "OnCreate", [&] { c->OnCreate(); });
     if (c->owner_->activeInHierarchy()) ActivateComponent(c);
 }
 
@@ -244,7 +244,7 @@ void Engine::EndBatch() {
         for (auto& ref : list)
             if (Component* c = ref.get(); c && !c->created_ && !c->destroying_) {
                 c->created_ = true;
-                c->OnCreate();
+                CallHook(c, "OnCreate", [&] { c->OnCreate(); });
             }
         for (auto& ref : list)
             if (Component* c = ref.get(); c && c->owner_->activeInHierarchy()) ActivateComponent(c);
@@ -406,10 +406,10 @@ void Engine::CallOnDestroy(SceneObject* o) {
         if (c->enabledState_) {
             c->enabledState_ = false;
             Unregister(c);
-            c->OnDisable();
+            CallHook(c, "OnDisable", [&] { c->OnDisable(); });
         }
         scheduler_.StopAll(c);
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) CallHook(c, "OnDestroy", [&] { c->OnDestroy(); });
         scheduler_.StopAll(c);
     }
     for (size_t i = 0; i < o->children_.size(); ++i) CallOnDestroy(o->children_[i].get());
@@ -445,10 +445,10 @@ void Engine::DestroyComponentNow(Component* c) {
         if (c->enabledState_) {
             c->enabledState_ = false;
             Unregister(c);
-            c->OnDisable();
+            CallHook(c, "OnDisable", [&] { c->OnDisable(); });
         }
         scheduler_.StopAll(c);
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) CallHook(c, "OnDestroy", [&] { c->OnDestroy(); });
         scheduler_.StopAll(c);
     }
     if (!o) return;
@@ -512,8 +512,8 @@ void Engine::NotifyAppEvent(AppEvent e) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = appEvents_[i];
         if (!c) continue;
-        if (e == AppEvent::Quit) c->OnApplicationQuit();
-        else c->OnApplicationPause(e == AppEvent::Background);
+        if (e == AppEvent::Quit) CallHook(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+        else CallHook(c, "OnApplicationPause", [&] { c->OnApplicationPause(e == AppEvent::Background); });
     }
     Compact(appEvents_, &Component::appSlot_, appHoles_);
     auto listeners = appListeners_;

@@ -110,7 +110,7 @@ void Scheduler::Step() {
             else e->due += e->rate;
             // The call may stop itself or its owner; the entry stays valid until the sweep.
             auto call = e->call;
-            call();
+            CallHook(e->owner.get(), "a delayed call", call);
         }
     }
     --depth_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 using namespace engine;
 
@@ -240,6 +241,31 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndRebuilds) {
     EXPECT_NE(engine.FindObject("keeper"), nullptr);
     EXPECT_NE(engine.FindObject("scene-object"), nullptr);
     EXPECT_EQ(engine.activeScene(), "One");
+}
+
+}  // namespace
+
+namespace {
+
+class Thrower : public engine::ComponentT<Thrower> {
+public:
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw std::runtime_error("bridge failure");
+    }
+};
+
+TEST(HookExceptionTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    engine::Engine engine;
+    engine::LogCapture log;
+    auto* t = engine::SceneObject::Create("thrower")->AddComponent<Thrower>();
+    auto* after = engine::SceneObject::Create("after")->AddComponent<Holder>();
+    (void)after;
+    engine.RunFrames(2);
+    EXPECT_EQ(t->updates, 2);
+    EXPECT_EQ(log.CountType(engine::LogType::Exception), 2u);
+    EXPECT_TRUE(log.Contains("Update of thrower: bridge failure"));
 }
 
 }  // namespace
