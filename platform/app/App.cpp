@@ -1,5 +1,6 @@
 #include "platform/app/App.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +9,9 @@
 #include <sstream>
 
 #include "platform/app/DeviceCommands.h"
+#include "platform/app/InputCommands.h"
 #include "platform/app/MainLoop.h"
+#include "platform/app/WindowedLoop.h"
 #include "platform/app/StateDump.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -17,6 +20,7 @@
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/net/RemoteSettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace engine {
@@ -79,7 +83,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
     {
         Engine engine(config);
         engine.app().dataPath = dataDir;
-        const bool windowed = false;
+        const bool windowed = !options.headless && HasDisplay();
 
         // The device first: platform, clocks, network, the simulated services.
         DeviceOptions device;
@@ -110,6 +114,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         ScriptCommands commands;
         RegisterCoreCommands(commands);
         RegisterDeviceCommands(commands);
+        RegisterInputCommands(commands);
         StateDump dump(engine, store);
         AppContext ctx{engine, options, store, commands, dump};
         if (installGame) installGame(ctx);
@@ -129,6 +134,22 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
             script = std::move(*parsed);
         }
 
+        // A window when there is a display; when GL cannot start, the game goes on headless. A
+        // headless run that takes screenshots draws them offscreen, only when it takes one.
+        bool wantsPictures = !options.screenshot.empty() ||
+                             std::any_of(script.begin(), script.end(),
+                                         [](const ScriptLine& l) { return l.command == "screenshot"; });
+        RenderSystem* renderer = windowed ? RenderSystem::Install(engine, RenderSystem::Backend::Gl) : nullptr;
+        if (!renderer && wantsPictures) {
+            if (RenderSystem* offscreen = RenderSystem::Install(engine, RenderSystem::Backend::GlOffscreen))
+                offscreen->SetDrawOnDemand(true);
+        }
+        if (!RenderSystem::Get()) RenderSystem::Install(engine, RenderSystem::Backend::Null);
+        ctx.screenshot = [](const std::string& path) {
+            RenderSystem* r = RenderSystem::Get();
+            return r && r->Screenshot(path);
+        };
+
         if (!options.scene.empty() && !engine.HasScene(options.scene)) {
             std::cerr << "spindle-crash: --scene: no scene named \"" << options.scene << "\"\n";
             return 2;
@@ -136,9 +157,8 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         if (engine.sceneNames().empty()) engine.RegisterScene("Empty", [] {});
         engine.LoadSceneNow(options.scene.empty() ? engine.sceneNames().front() : options.scene);
 
-        if (!options.headless && HasDisplay())
-            Log::Warning("this build has no windowed mode yet; running headless");
-        RunHeadlessLoop(ctx, script);
+        if (renderer) RunWindowedLoop(ctx, script);
+        else RunHeadlessLoop(ctx, script);
 
         if (ctx.end == AppContext::End::Kill) {
             // Ends at once, as a killed process would: no quit notifications, no store flush.

@@ -79,7 +79,12 @@ Vector2 RenderSystem::WindowToCanvas(int windowX, int windowY) const {
 }
 
 bool RenderSystem::Screenshot(const std::string& pngPath) {
-    return impl_ && impl_->Screenshot(pngPath);
+    if (!impl_) return false;
+    if (drawOnDemand_ && impl_->drawsFrames() && renderedFrame_ >= 0 && drawnFrame_ != renderedFrame_) {
+        Draw();
+        drawnFrame_ = renderedFrame_;
+    }
+    return impl_->Screenshot(pngPath);
 }
 
 SDL_Window* RenderSystem::window() const {
@@ -112,7 +117,11 @@ void RenderSystem::Render() {
     if (!e || !impl_) return;
     renderedFrame_ = e->clock().frameCount;
     RenderWorld::Of(*e).SampleTrails();
-    if (!impl_->drawsFrames()) return;
+    if (!impl_->drawsFrames() || drawOnDemand_) return;
+    Draw();
+}
+
+void RenderSystem::Draw() {
     BuildPlan();
     std::vector<std::function<void()>> drawers;
     drawers.reserve(drawers_.size());

@@ -72,6 +72,9 @@ public:
     Rect viewport() const;
     // PNG (stb_image_write) of the last drawn frame; false on Null or before the first frame.
     bool Screenshot(const std::string& pngPath);
+    // Headless runs with a GL backend draw only when a screenshot is asked for (the state the last
+    // frame left), so a scripted run pays for the frames it shows and no others.
+    void SetDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
 
     using Stats = FrameStats;  // drawCalls, triangles, instances
     // Counted by both backends, Null included (Dear ImGui's own calls are not counted).
@@ -96,6 +99,9 @@ private:
     mutable FramePlan plan_;
     mutable int64_t planFrame_ = -1;  // the frame the plan describes
     int64_t renderedFrame_ = -1;      // the last frame Render ran in
+    int64_t drawnFrame_ = -1;         // the last frame drawn on demand
+    bool drawOnDemand_ = false;
+    void Draw();
 };
 
 }  // namespace engine

@@ -1,0 +1,115 @@
+#include "platform/app/InputCommands.h"
+
+#include <memory>
+
+#include "platform/app/AppContext.h"
+#include "platform/app/ScriptCommands.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+using Args = std::vector<std::string>;
+using Waiter = std::function<bool()>;
+
+// Finished once the frame after now has run, so the events queued now have been applied before the
+// script's next command (a dump after a click sees what the click did).
+Waiter OneFrame(Engine& e) {
+    Engine* engine = &e;
+    int64_t until = engine->clock().frameCount + 1;
+    return [engine, until] { return engine->clock().frameCount >= until; };
+}
+
+// Queues `first` now and `second` after one frame, then waits for `second` to be applied.
+Waiter Pair(Engine& e, const InputEvent& first, const InputEvent& second) {
+    UiSystem* ui = &e.System<UiSystem>();
+    ui->Queue(first);
+    struct State {
+        Waiter wait;
+        bool second = false;
+    };
+    auto st = std::make_shared<State>();
+    st->wait = OneFrame(e);
+    Engine* engine = &e;
+    return [engine, ui, second, st] {
+        if (!st->wait()) return false;
+        if (st->second) return true;
+        ui->Queue(second);
+        st->second = true;
+        st->wait = OneFrame(*engine);
+        return false;
+    };
+}
+
+}  // namespace
+
+void RegisterInputCommands(ScriptCommands& c) {
+    c.Register("press", "press (a finger on the play area)", 0, 0, nullptr, [](AppContext& ctx, const Args&) {
+        ctx.engine.System<UiSystem>().Queue(InputEvent::Finger(true));
+        return OneFrame(ctx.engine);
+    });
+    c.Register("release", "release", 0, 0, nullptr, [](AppContext& ctx, const Args&) {
+        ctx.engine.System<UiSystem>().Queue(InputEvent::Finger(false));
+        return OneFrame(ctx.engine);
+    });
+    c.Register("tap", "tap (press, one frame, release)", 0, 0, nullptr, [](AppContext& ctx, const Args&) {
+        return Pair(ctx.engine, InputEvent::Finger(true), InputEvent::Finger(false));
+    });
+    c.Register(
+        "hold", "hold SECONDS (game time)", 1, 1,
+        [](const Args& a) -> std::string {
+            return ScriptCommands::IsNonNegativeNumber(a[0]) ? ""
+                                                             : "\"" + a[0] + "\" is not a number of seconds";
+        },
+        [](AppContext& ctx, const Args& a) -> Waiter {
+            double seconds = 0;
+            ScriptCommands::IsNonNegativeNumber(a[0], &seconds);
+            Engine* e = &ctx.engine;
+            UiSystem* ui = &e->System<UiSystem>();
+            ui->Queue(InputEvent::Finger(true));
+            // The release comes at least one frame after the press, and `seconds` of game time after.
+            struct State {
+                Waiter pressed, released;
+            };
+            auto st = std::make_shared<State>();
+            st->pressed = OneFrame(*e);
+            double until = e->clock().time + seconds - 1e-9;
+            return [e, ui, st, until] {
+                if (!st->released) {
+                    if (!st->pressed() || e->clock().time < until) return false;
+                    ui->Queue(InputEvent::Finger(false));
+                    st->released = OneFrame(*e);
+                    return false;
+                }
+                return st->released();
+            };
+        });
+    c.Register("click", "click NAME (an object name, or a path such as Shop/CloseButton)", 1, 1, nullptr,
+               [](AppContext& ctx, const Args& a) -> Waiter {
+                   auto widget = ctx.engine.System<UiSystem>().FindWidget(a[0]);
+                   if (!widget) {
+                       ctx.Fail(3, "click: no active widget is named \"" + a[0] + "\"");
+                       return nullptr;
+                   }
+                   Vector2 at = widget->canvasRect.center();
+                   return Pair(ctx.engine, InputEvent::Pointer(InputEvent::Type::PointerDown, at),
+                               InputEvent::Pointer(InputEvent::Type::PointerUp, at));
+               });
+    c.Register("back", "back (the device back key, for one frame)", 0, 0, nullptr,
+               [](AppContext& ctx, const Args&) {
+                   return Pair(ctx.engine, InputEvent::Key(InputEvent::Type::KeyDown, KeyCode::Escape),
+                               InputEvent::Key(InputEvent::Type::KeyUp, KeyCode::Escape));
+               });
+    c.Register("screenshot", "screenshot FILE (a PNG of the current frame)", 1, 1, nullptr,
+               [](AppContext& ctx, const Args& a) -> Waiter {
+                   if (!ctx.screenshot)
+                       ctx.Fail(1, "screenshot: this run has no renderer that can draw a frame");
+                   else if (!ctx.screenshot(a[0]))
+                       ctx.Fail(1, "screenshot: could not write " + a[0]);
+                   return nullptr;
+               });
+}
+
+}  // namespace engine

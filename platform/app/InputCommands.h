@@ -1,0 +1,15 @@
+#pragma once
+// The script commands that play the player's hands: press, release, hold S, tap, click NAME, back,
+// and screenshot FILE. They queue input events with the interface system, so presses and clicks
+// go through the same routing as the mouse's, in headless and windowed runs alike. `press`,
+// `release`, `hold` and `tap` are a finger on the play area whatever covers it (as the Space key
+// is); `click` presses and releases at a widget's centre, a frame apart. Each command ends once
+// the frame after its last event has run, so the next command sees what the input did.
+
+namespace engine {
+
+class ScriptCommands;
+
+void RegisterInputCommands(ScriptCommands& commands);
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "platform/app/WindowedLoop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+
+#include "platform/app/MainLoop.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+KeyCode KeyOf(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_F12:
+            return KeyCode::F12;
+        default:
+            return KeyCode::None;
+    }
+}
+
+// "screenshot-20270301-100000.png" in the data directory, numbered when that name is taken.
+std::string ScreenshotPath(const std::string& dataDir) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path dir(dataDir.empty() ? "." : dataDir);
+    std::filesystem::path path = dir / ("screenshot-" + std::string(stamp) + ".png");
+    for (int n = 2; std::filesystem::exists(path); ++n)
+        path = dir / ("screenshot-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+    return path.string();
+}
+
+void TakeScreenshot(AppContext& ctx, RenderSystem* renderer) {
+    std::string path = ScreenshotPath(ctx.engine.app().dataPath);
+    bool ok = ctx.screenshot ? ctx.screenshot(path) : renderer && renderer->Screenshot(path);
+    if (ok)
+        Log::Info("screenshot saved: " + path);
+    else
+        Log::Error("screenshot: could not write " + path);
+}
+
+void Quit(AppContext& ctx) {
+    if (ctx.end == AppContext::End::Running) ctx.end = AppContext::End::Quit;
+}
+
+// Window pixels (top-left origin) to canvas pixels; with no window, the pixels are taken as
+// canvas pixels counted from the top.
+Vector2 ToCanvas(RenderSystem* renderer, int x, int y) {
+    if (renderer) return renderer->WindowToCanvas(x, y);
+    return {static_cast<float>(x), UiDrawList::kCanvasHeight - static_cast<float>(y)};
+}
+
+void PumpEvents(AppContext& ctx, RenderSystem* renderer, UiSystem& ui) {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (renderer) renderer->ProcessEvent(ev);
+        using T = InputEvent::Type;
+        switch (ev.type) {
+            case SDL_QUIT:
+                Quit(ctx);
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_CLOSE) Quit(ctx);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (ev.button.button != SDL_BUTTON_LEFT) break;
+                bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+                // A press on a developer window is that window's; a release always goes through,
+                // so no finger stays down.
+                if (down && renderer && renderer->immediateModeWantsPointer()) break;
+                ui.Queue(InputEvent::Pointer(down ? T::PointerDown : T::PointerUp,
+                                             ToCanvas(renderer, ev.button.x, ev.button.y)));
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                ui.Queue(InputEvent::Pointer(T::PointerMove, ToCanvas(renderer, ev.motion.x, ev.motion.y)));
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (ev.key.repeat) break;
+                KeyCode key = KeyOf(ev.key.keysym.sym);
+                if (key == KeyCode::None) break;
+                bool down = ev.type == SDL_KEYDOWN;
+                if (down && renderer && renderer->immediateModeWantsKeyboard()) break;
+                if (key == KeyCode::F12 && down) TakeScreenshot(ctx, renderer);
+                ui.Queue(InputEvent::Key(down ? T::KeyDown : T::KeyUp, key));
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void RunWindowedLoop(AppContext& ctx, const std::vector<ScriptLine>& script) {
+    ScriptPlayer player(ctx, script);
+    UiSystem& ui = ctx.engine.System<UiSystem>();
+    RenderSystem* renderer = RenderSystem::Get();
+    if (!renderer || !renderer->window())
+        Log::Warning("windowed loop: no window is open; only a script drives this run");
+    // Vsync under the pacing below, where the context allows it.
+    if (renderer && renderer->backend() == RenderSystem::Backend::Gl && SDL_GL_GetCurrentContext())
+        SDL_GL_SetSwapInterval(1);
+
+    auto last = SteadyClock::now();
+    auto deadline = last;
+    while (true) {
+        renderer = RenderSystem::Get();
+        PumpEvents(ctx, renderer, ui);
+        if (ctx.end != AppContext::End::Running) break;
+        if (player.active() && !player.Advance()) break;
+        if (ShouldStop(ctx, player.active())) break;
+
+        auto now = SteadyClock::now();
+        double delta = std::chrono::duration<double>(now - last).count();
+        last = now;
+        ctx.engine.Frame(delta);
+        for (auto& f : ctx.perFrame) f(ctx);
+
+        // Pacing to the target frame rate; a frame that ran late does not make the next ones hurry.
+        int fps = ctx.engine.app().targetFrameRate;
+        if (fps > 0) {
+            auto period =
+                std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+            deadline += period;
+            auto after = SteadyClock::now();
+            if (deadline < after - period)
+                deadline = after;
+            else if (deadline > after)
+                std::this_thread::sleep_until(deadline);
+        } else {
+            deadline = SteadyClock::now();
+        }
+    }
+    Quit(ctx);
+}
+
+}  // namespace engine

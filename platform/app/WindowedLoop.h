@@ -1,0 +1,18 @@
+#pragma once
+// The real-time main loop of a windowed run: the engine's frame order on the wall clock, paced to
+// the target frame rate, with the window's events turned into the player's input (mouse = finger,
+// Space = a finger on the play area, Escape = the device back key, F12 = a screenshot into the
+// data directory) and its close button as the graceful quit. Scripts play here as in headless runs.
+
+#include <vector>
+
+#include "platform/app/AppContext.h"
+#include "platform/app/ScriptCommands.h"
+
+namespace engine {
+
+// Runs until the run ends (window closed, quit, script or frame budget done); returns with ctx.end
+// set. Open the renderer's window before calling it; without one, only a script drives the run.
+void RunWindowedLoop(AppContext& ctx, const std::vector<ScriptLine>& script);
+
+}  // namespace engine

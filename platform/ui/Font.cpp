@@ -1,0 +1,161 @@
+#include "platform/ui/Font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxAtlasHeight = 4096;
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+}  // namespace
+
+struct Font::Face {
+    std::vector<unsigned char> data;  // stb_truetype reads the file in place: keep it for the face's life
+    stbtt_fontinfo info{};
+};
+
+Font::Font(std::vector<unsigned char> data, std::string name)
+    : face_(std::make_unique<Face>()), name_(std::move(name)) {
+    face_->data = std::move(data);
+    int offset = face_->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face_->data.data(), 0);
+    valid_ = offset >= 0 && stbtt_InitFont(&face_->info, face_->data.data(), offset) != 0;
+    if (valid_) stbtt_GetFontVMetrics(&face_->info, &ascent_, &descent_, &lineGap_);
+}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path) {
+    static std::map<std::string, std::shared_ptr<Font>> cache;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::shared_ptr<Font> font;
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        font = std::make_shared<Font>(std::move(bytes), path);
+        if (!font->valid()) font = nullptr;
+    }
+    if (!font) Log::Error("font: cannot read a TrueType face from " + path + "; text there is not drawn");
+    cache[path] = font;
+    return font;
+}
+
+std::shared_ptr<Font> Font::Default(FontStyle style) {
+    return Load(std::string(kFontDir) +
+                (style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"));
+}
+
+float Font::Scale(float size) const {
+    return valid_ ? stbtt_ScaleForMappingEmToPixels(&face_->info, size) : 0.0f;
+}
+
+int Font::GlyphIndex(int codepoint) const {
+    auto it = glyphIndex_.find(codepoint);
+    if (it != glyphIndex_.end()) return it->second;
+    int g = valid_ ? stbtt_FindGlyphIndex(&face_->info, codepoint) : 0;
+    glyphIndex_[codepoint] = g;
+    return g;
+}
+
+float Font::Advance(int codepoint, float size) const {
+    if (!valid_) return 0;
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&face_->info, GlyphIndex(codepoint), &advance, &bearing);
+    return advance * Scale(size);
+}
+
+float Font::Kerning(int left, int right, float size) const {
+    if (!valid_) return 0;
+    return stbtt_GetGlyphKernAdvance(&face_->info, GlyphIndex(left), GlyphIndex(right)) * Scale(size);
+}
+
+GlyphAtlas& Font::Atlas(int pixelSize) {
+    pixelSize = std::max(1, pixelSize);
+    auto& slot = atlases_[pixelSize];
+    if (!slot) slot = std::make_unique<GlyphAtlas>(*this, pixelSize);
+    return *slot;
+}
+
+// ------------------------------------------------------------------ atlas
+
+GlyphAtlas::GlyphAtlas(const Font& font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
+    int width = pixelSize <= 40 ? 512 : (pixelSize <= 100 ? 1024 : 2048);
+    texture_ = Texture::Create(width, std::min(kMaxAtlasHeight, std::max(128, pixelSize * 4)),
+                               "Glyphs " + font.name() + " " + std::to_string(pixelSize));
+    texture_->alphaOnly = true;
+}
+
+bool GlyphAtlas::Reserve(int w, int h, int& x, int& y) {
+    const int width = texture_->width();
+    if (w > width) return false;
+    if (shelfX_ + w > width) {
+        shelfY_ += shelfHeight_;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    while (shelfY_ + h > texture_->height()) {
+        if (texture_->height() >= kMaxAtlasHeight) return false;
+        // A taller texture with the old rows at the bottom: placed glyphs keep their pixels.
+        auto grown =
+            Texture::Create(width, std::min(kMaxAtlasHeight, texture_->height() * 2), texture_->name());
+        grown->alphaOnly = true;
+        grown->filter = texture_->filter;
+        auto& dst = grown->mutablePixels();
+        const auto& src = texture_->pixels();
+        std::copy(src.begin(), src.end(), dst.begin());
+        texture_ = grown;
+    }
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return true;
+}
+
+const AtlasGlyph& GlyphAtlas::Get(int codepoint) {
+    if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
+    AtlasGlyph g;
+    if (font_.valid()) {
+        const stbtt_fontinfo& info = font_.face_->info;
+        const int index = font_.GlyphIndex(codepoint);
+        const float scale = font_.Scale(static_cast<float>(pixelSize_));
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+        g.xOffset = x0;
+        g.yOffset = y0;
+        const int w = x1 - x0, h = y1 - y0;
+        int ax = 0, ay = 0;
+        // One pixel of padding keeps filtering from bleeding between neighbours.
+        if (w > 0 && h > 0 && Reserve(w + 1, h + 1, ax, ay)) {
+            std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
+            stbtt_MakeGlyphBitmap(&info, bitmap.data(), w, h, w, scale, scale, index);
+            auto& px = texture_->mutablePixels();
+            const int tw = texture_->width();
+            for (int row = 0; row < h; ++row) {
+                // The bitmap's first row is its top; the texture's first row is its bottom.
+                size_t dst = (static_cast<size_t>(ay + h - 1 - row) * tw + ax) * 4;
+                for (int col = 0; col < w; ++col, dst += 4) {
+                    px[dst] = px[dst + 1] = px[dst + 2] = 255;
+                    px[dst + 3] = bitmap[static_cast<size_t>(row) * w + col];
+                }
+            }
+            g.x = ax;
+            g.y = ay;
+            g.width = w;
+            g.height = h;
+        } else if (w > 0 && h > 0 && !fullReported_) {
+            fullReported_ = true;
+            Log::Warning("font: the glyph atlas of " + texture_->name() +
+                         " is full; further glyphs are not drawn");
+        }
+    }
+    return glyphs_[codepoint] = g;
+}
+
+}  // namespace engine

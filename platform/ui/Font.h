@@ -1,0 +1,86 @@
+#pragma once
+// A TrueType face (through stb_truetype) and its glyph atlases: one alpha-only texture per pixel
+// size, filled with glyphs as text first asks for them. Faces are loaded once per process and
+// shared; the interface's labels use DejaVu Sans, regular and bold.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+enum class FontStyle { Normal, Bold };
+
+// A glyph's place in its atlas (texture pixels) and its bitmap's offset from the pen on the
+// baseline (pixels, y down, as the font's bitmap boxes are).
+struct AtlasGlyph {
+    int x = 0, y = 0, width = 0, height = 0;
+    int xOffset = 0, yOffset = 0;
+};
+
+class Font;
+
+class GlyphAtlas {
+public:
+    GlyphAtlas(const Font& font, int pixelSize);
+
+    int pixelSize() const { return pixelSize_; }
+    // The glyph of a codepoint, drawn into the atlas on first use; a glyph with no pixels (a
+    // space) or one that no longer fits has zero width.
+    const AtlasGlyph& Get(int codepoint);
+    // The texture grows (a new, taller one) when it fills up, so take it after the glyphs.
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+private:
+    bool Reserve(int w, int h, int& x, int& y);
+    const Font& font_;
+    int pixelSize_;
+    std::shared_ptr<Texture> texture_;
+    std::unordered_map<int, AtlasGlyph> glyphs_;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    bool fullReported_ = false;
+};
+
+class Font {
+public:
+    // The face in that file, shared; none (with one error line in the log) when it cannot be read.
+    static std::shared_ptr<Font> Load(const std::string& path);
+    // DejaVu Sans from the system's fonts.
+    static std::shared_ptr<Font> Default(FontStyle style);
+
+    explicit Font(std::vector<unsigned char> data, std::string name);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    bool valid() const { return valid_; }
+    const std::string& name() const { return name_; }
+
+    // Vertical metrics in pixels at a pixel size (the em square's height).
+    float Ascent(float size) const { return ascent_ * Scale(size); }
+    float Descent(float size) const { return descent_ * Scale(size); }  // negative: below the baseline
+    float LineGap(float size) const { return lineGap_ * Scale(size); }
+    float Advance(int codepoint, float size) const;
+    float Kerning(int left, int right, float size) const;
+
+    GlyphAtlas& Atlas(int pixelSize);
+
+private:
+    friend class GlyphAtlas;
+    float Scale(float size) const;
+    int GlyphIndex(int codepoint) const;
+
+    struct Face;
+    std::unique_ptr<Face> face_;
+    std::string name_;
+    bool valid_ = false;
+    int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    mutable std::unordered_map<int, int> glyphIndex_;
+    std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
+};
+
+}  // namespace engine

@@ -1,0 +1,444 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PlayArea.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Scrollbar.h"
+
+namespace engine {
+
+namespace {
+
+// How far (canvas pixels) a finger moves before a press in a scrolling view becomes a drag.
+constexpr float kDragThreshold = 20;
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+UiVertex Lerp(const UiVertex& a, const UiVertex& b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t,
+            Color::Lerp(a.color, b.color, t)};
+}
+
+// Appends the triangles of `in` to `out`, cut to `clip` (each triangle clipped against the four
+// edges, the rest fanned out again).
+void AppendClipped(UiDrawList& out, const UiDrawList& in, const Rect& clip) {
+    std::vector<UiVertex> verts;
+    std::vector<uint32_t> idx;
+    std::vector<UiVertex> poly, next;
+    for (const UiDrawCommand& cmd : in.commands) {
+        verts.clear();
+        idx.clear();
+        for (uint32_t i = cmd.firstIndex; i + 3 <= cmd.firstIndex + cmd.indexCount; i += 3) {
+            poly = {in.vertices[in.indices[i]], in.vertices[in.indices[i + 1]],
+                    in.vertices[in.indices[i + 2]]};
+            for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+                // Signed distance inside the edge: x >= xMin, x <= xMax, y >= yMin, y <= yMax.
+                auto inside = [&](const UiVertex& v) {
+                    switch (edge) {
+                        case 0:
+                            return v.x - clip.xMin();
+                        case 1:
+                            return clip.xMax() - v.x;
+                        case 2:
+                            return v.y - clip.yMin();
+                        default:
+                            return clip.yMax() - v.y;
+                    }
+                };
+                next.clear();
+                for (size_t k = 0; k < poly.size(); ++k) {
+                    const UiVertex& a = poly[k];
+                    const UiVertex& b = poly[(k + 1) % poly.size()];
+                    float da = inside(a), db = inside(b);
+                    if (da >= 0) next.push_back(a);
+                    if ((da >= 0) != (db >= 0)) next.push_back(Lerp(a, b, da / (da - db)));
+                }
+                poly.swap(next);
+            }
+            if (poly.size() < 3) continue;
+            auto base = static_cast<uint32_t>(verts.size());
+            verts.insert(verts.end(), poly.begin(), poly.end());
+            for (uint32_t k = 1; k + 1 < poly.size(); ++k)
+                idx.insert(idx.end(), {base, base + k, base + k + 1});
+        }
+        if (!idx.empty()) out.AddTriangles(verts, idx, cmd.texture);
+    }
+}
+
+// Sibling indices from the root down: orders objects as the hierarchy lists them.
+std::vector<int> HierarchyPath(const SceneObject& o) {
+    std::vector<int> path;
+    for (const SceneObject* p = &o; p; p = p->parent()) path.push_back(p->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+struct Handler {
+    Button* button = nullptr;
+    Scrollbar* scrollbar = nullptr;
+};
+
+// The control a press on `o` belongs to: the nearest button or scroll bar at or above it.
+Handler HandlerOf(SceneObject* o) {
+    for (; o; o = o->parent()) {
+        if (auto* b = o->GetComponent<Button>(); b && b->enabled()) return {b, nullptr};
+        if (auto* s = o->GetComponent<Scrollbar>(); s && s->enabled()) return {nullptr, s};
+    }
+    return {};
+}
+
+// "A/B/C": the object is named C, and has an ancestor B with an ancestor A above it.
+bool MatchesPath(const SceneObject& object, const std::vector<std::string_view>& names) {
+    if (names.empty() || object.name() != names.back()) return false;
+    const SceneObject* o = object.parent();
+    for (size_t k = names.size() - 1; k-- > 0;) {
+        while (o && o->name() != names[k]) o = o->parent();
+        if (!o) return false;
+        o = o->parent();
+    }
+    return true;
+}
+
+template <class T>
+void Remove(std::vector<Ref<T>>& list, T* item) {
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [item](const Ref<T>& r) { return !r || r.get() == item; }),
+        list.end());
+}
+
+}  // namespace
+
+UiSystem::UiSystem()
+    : keys_(static_cast<size_t>(KeyCode::Count)),
+      keysDown_(keys_.size()),
+      keysUp_(keys_.size()),
+      self_(std::make_shared<UiSystem*>(this)) {}
+
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Get() {
+    return Engine::Current().System<UiSystem>();
+}
+
+void UiSystem::Queue(const InputEvent& e) {
+    queue_.push_back(e);
+}
+
+void UiSystem::Register(Canvas* c) {
+    Remove(canvases_, c);
+    canvases_.emplace_back(c);
+}
+void UiSystem::Unregister(Canvas* c) {
+    Remove(canvases_, c);
+}
+void UiSystem::Register(PlayArea* p) {
+    Remove(playAreas_, p);
+    playAreas_.emplace_back(p);
+}
+void UiSystem::Unregister(PlayArea* p) {
+    Remove(playAreas_, p);
+}
+
+// ------------------------------------------------------------------ layout
+
+void UiSystem::Collect() {
+    entries_.clear();
+    graphics_.clear();
+    struct Root {
+        int order;
+        std::vector<int> path;
+        Canvas* canvas;
+    };
+    std::vector<Root> roots;
+    for (auto& ref : canvases_) {
+        Canvas* c = ref.get();
+        SceneObject* o = c ? c->sceneObject() : nullptr;
+        if (!o || !c->enabled() || !o->activeInHierarchy() || !o->isLive() || RootCanvasOf(*o) != c) continue;
+        roots.push_back({c->sortingOrder, HierarchyPath(*o), c});
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+        return a.order != b.order ? a.order < b.order : a.path < b.path;
+    });
+    for (auto& r : roots) {
+        UiFrame frame = r.canvas->RootFrame();
+        Visit(*r.canvas->sceneObject(), frame, frame.canvasRect(), false, true);
+    }
+}
+
+void UiSystem::Visit(SceneObject& o, const UiFrame& parent, const Rect& clip, bool clipped, bool root) {
+    RectTransform* rt = nullptr;
+    Button* button = nullptr;
+    Scrollbar* bar = nullptr;
+    ScrollRect* scroll = nullptr;
+    bool mask = false;
+    const auto first = static_cast<uint32_t>(graphics_.size());
+    // One pass over the components sorts out what the object is.
+    for (auto& c : o.components()) {
+        auto* u = dynamic_cast<UiBehaviour*>(c.get());
+        if (!u || !u->IsAlive() || !u->enabled()) continue;
+        switch (u->uiKind()) {
+            case UiBehaviour::Kind::Layout:
+                rt = static_cast<RectTransform*>(u);
+                break;
+            case UiBehaviour::Kind::Graphic:
+                graphics_.push_back(static_cast<Graphic*>(u));
+                break;
+            case UiBehaviour::Kind::Button:
+                if (!button) button = static_cast<Button*>(u);
+                break;
+            case UiBehaviour::Kind::Scrollbar:
+                if (!bar) bar = static_cast<Scrollbar*>(u);
+                break;
+            case UiBehaviour::Kind::ScrollRect:
+                if (!scroll) scroll = static_cast<ScrollRect*>(u);
+                break;
+            case UiBehaviour::Kind::Mask:
+                mask = true;
+                break;
+            case UiBehaviour::Kind::Canvas:
+                break;
+        }
+    }
+    // The root canvas fills the screen whatever its own rectangle says.
+    UiFrame frame = root ? parent : ChildFrame(parent, o, rt);
+    // What lies below follows the bar's value and the view's position before it is laid out.
+    if (bar) bar->UpdateHandle();
+    if (scroll) scroll->UpdateContent();
+    const Rect rect = frame.canvasRect();
+    const auto count = static_cast<uint32_t>(graphics_.size()) - first;
+    if (rt || count || button || bar || scroll)
+        entries_.push_back({&o, frame, rect, clip, clipped, first, count, button, bar});
+    const Rect childClip = mask ? Intersect(clip, rect) : clip;
+    for (auto& child : o.children())
+        if (child->activeInHierarchy()) Visit(*child, frame, childClip, clipped || mask, false);
+}
+
+const UiSystem::Entry* UiSystem::HitEntry(Vector2 p) {
+    Collect();
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (!it->canvasRect.Contains(p) || (it->clipped && !it->clip.Contains(p))) continue;
+        for (uint32_t k = 0; k < it->graphicCount; ++k)
+            if (graphics_[it->firstGraphic + k]->raycastTarget) return &*it;
+    }
+    return nullptr;
+}
+
+SceneObject* UiSystem::Raycast(Vector2 canvasPoint) {
+    const Entry* e = HitEntry(canvasPoint);
+    return e ? e->object : nullptr;
+}
+
+std::optional<UiSystem::Widget> UiSystem::FindWidget(std::string_view path) {
+    std::vector<std::string_view> names;
+    for (size_t start = 0; start <= path.size();) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > start) names.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    Collect();
+    std::optional<Widget> best;
+    // Later entries draw over earlier ones: the last match is the top-most.
+    for (const Entry& e : entries_)
+        if ((e.graphicCount || e.button || e.scrollbar) && MatchesPath(*e.object, names)) {
+            // The part a mask leaves visible, when there is one.
+            Rect seen = e.clipped ? Intersect(e.canvasRect, e.clip) : e.canvasRect;
+            best = Widget{e.object, seen.width > 0 && seen.height > 0 ? seen : e.canvasRect};
+        }
+    return best;
+}
+
+void UiSystem::BuildDrawList(UiDrawList& out) {
+    Collect();
+    tints_.clear();
+    for (const Entry& e : entries_) {
+        if (!e.button) continue;
+        Graphic* target = e.button->tintTarget();
+        if (!target) continue;
+        bool pressed = pressedButton_.get() == e.button && pointerHeld_ && e.canvasRect.Contains(pointer_);
+        tints_[target] = !e.button->interactable ? e.button->disabledColor
+                         : pressed               ? e.button->pressedColor
+                                                 : e.button->normalColor;
+    }
+    for (const Entry& e : entries_) {
+        if (!e.graphicCount) continue;
+        // Under a mask: drawn aside, then cut to what the mask shows (nothing when it shows none).
+        bool cut = e.clipped && (e.clip.xMin() > e.canvasRect.xMin() || e.clip.yMin() > e.canvasRect.yMin() ||
+                                 e.clip.xMax() < e.canvasRect.xMax() || e.clip.yMax() < e.canvasRect.yMax());
+        if (cut && (e.clip.width <= 0 || e.clip.height <= 0)) continue;
+        UiDrawList& target = cut ? scratch_ : out;
+        if (cut) scratch_.Clear();
+        for (uint32_t k = 0; k < e.graphicCount; ++k) {
+            Graphic* g = graphics_[e.firstGraphic + k];
+            auto it = tints_.find(g);
+            g->Populate(target, e.frame, it == tints_.end() ? Color::white() : it->second);
+        }
+        if (cut) AppendClipped(out, scratch_, e.clip);
+    }
+}
+
+// ------------------------------------------------------------------ input
+
+void UiSystem::Input() {
+    EnsureOverlay();
+    std::fill(keysDown_.begin(), keysDown_.end(), false);
+    std::fill(keysUp_.begin(), keysUp_.end(), false);
+    primaryDown_ = primaryUp_ = false;
+    std::vector<InputEvent> events;
+    events.swap(queue_);
+    for (size_t i = 0; i < events.size(); ++i) {
+        // Of a run of moves only the last one matters.
+        bool move = events[i].type == InputEvent::Type::PointerMove;
+        if (move && i + 1 < events.size() && events[i + 1].type == InputEvent::Type::PointerMove) continue;
+        Apply(events[i]);
+    }
+}
+
+void UiSystem::Apply(const InputEvent& e) {
+    using T = InputEvent::Type;
+    switch (e.type) {
+        case T::PointerDown:
+            PointerDown(e.position);
+            break;
+        case T::PointerUp:
+            PointerUp(e.position);
+            break;
+        case T::PointerMove:
+            PointerMove(e.position);
+            break;
+        case T::KeyDown:
+            SetKey(e.key, true);
+            break;
+        case T::KeyUp:
+            SetKey(e.key, false);
+            break;
+        case T::FingerDown:
+            SetFinger(kScriptFinger, true);
+            break;
+        case T::FingerUp:
+            SetFinger(kScriptFinger, false);
+            break;
+    }
+    RefreshPrimary();
+}
+
+void UiSystem::PointerDown(Vector2 p) {
+    pointer_ = p;
+    if (pointerHeld_) return;  // one pointer: a second press while held is not a new finger
+    pointerHeld_ = true;
+    scroll_ = nullptr;
+    scrolling_ = false;
+    RefreshPrimary();
+    const Entry* e = HitEntry(p);
+    if (!e) {
+        pointerOnPlayArea_ = true;
+        SetFinger(kPointerFinger, true);
+        return;
+    }
+    // Handlers may run below and change the canvases: keep what was hit, not the entry.
+    SceneObject* hit = e->object;
+    pressPoint_ = p;
+    for (SceneObject* o = hit; o; o = o->parent())
+        if (auto* s = o->GetComponent<ScrollRect>(); s && s->enabled()) {
+            scroll_ = s;
+            break;
+        }
+    Handler h = HandlerOf(hit);
+    if (h.button) pressedButton_ = h.button;
+    if (h.scrollbar) {
+        dragged_ = h.scrollbar;
+        h.scrollbar->BeginDrag(p);
+    }
+}
+
+void UiSystem::PointerMove(Vector2 p) {
+    pointer_ = p;
+    if (!pointerHeld_) return;
+    if (Scrollbar* s = dragged_.get()) {
+        s->Drag(p);
+        return;
+    }
+    ScrollRect* view = scroll_.get();
+    if (!view) return;
+    if (!scrolling_ && (p - pressPoint_).magnitude() > kDragThreshold) {
+        // The press becomes a drag of the view: the button it began on does not click.
+        scrolling_ = true;
+        pressedButton_ = nullptr;
+        view->BeginDrag(pressPoint_);
+    }
+    if (scrolling_) view->Drag(p);
+}
+
+void UiSystem::PointerUp(Vector2 p) {
+    pointer_ = p;
+    if (!pointerHeld_) return;
+    pointerHeld_ = false;
+    RefreshPrimary();
+    Ref<Button> pressed = std::move(pressedButton_);
+    pressedButton_ = nullptr;
+    dragged_ = nullptr;
+    scroll_ = nullptr;
+    scrolling_ = false;
+    if (pointerOnPlayArea_) {
+        pointerOnPlayArea_ = false;
+        SetFinger(kPointerFinger, false);
+    }
+    if (Button* b = pressed.get()) {
+        const Entry* e = HitEntry(p);
+        if (e && HandlerOf(e->object).button == b) b->Click();
+    }
+}
+
+void UiSystem::SetKey(KeyCode k, bool down) {
+    size_t i = static_cast<size_t>(k);
+    if (i == 0 || i >= keys_.size() || keys_[i] == down) return;
+    keys_[i] = down;
+    (down ? keysDown_ : keysUp_)[i] = true;
+    // Space is a finger on the play area, whatever covers it.
+    if (k == KeyCode::Space) SetFinger(kKeyFinger, down);
+}
+
+void UiSystem::SetFinger(Finger f, bool down) {
+    const bool before = fingers_ != 0;
+    fingers_ = down ? fingers_ | f : fingers_ & ~static_cast<unsigned>(f);
+    const bool after = fingers_ != 0;
+    if (before == after) return;
+    RefreshPrimary();
+    auto areas = playAreas_;
+    for (auto& ref : areas)
+        if (PlayArea* a = ref.get(); a && a->isActiveAndEnabled()) a->onPress.Invoke(after);
+}
+
+void UiSystem::RefreshPrimary() {
+    bool now = pointerHeld_ || (fingers_ & (kKeyFinger | kScriptFinger)) != 0;
+    if (now && !primaryHeld_) primaryDown_ = true;
+    if (!now && primaryHeld_) primaryUp_ = true;
+    primaryHeld_ = now;
+}
+
+// ------------------------------------------------------------------ rendering
+
+void UiSystem::Render() {
+    EnsureOverlay();
+}
+
+void UiSystem::EnsureOverlay() {
+    RenderSystem* r = RenderSystem::Get();
+    if (!r || r == overlayOwner_) return;
+    overlayOwner_ = r;
+    std::weak_ptr<UiSystem*> weak = self_;
+    r->SetOverlay([weak](UiDrawList& list) {
+        if (auto s = weak.lock()) (*s)->BuildDrawList(list);
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#pragma once
+// The interface system: owns the queue of input events and the input state of the frame, routes
+// presses to widgets or the play area, lays out and hit-tests the canvases, and builds the frame's
+// interface geometry for the renderer. It needs no renderer: layout, hit testing and the draw list
+// are plain code, so headless runs and tests use all of it.
+//
+// Routing: a press lands on the top-most active raycast target whose rectangle holds the point
+// (canvases by sorting order, then hierarchy order; in a canvas, later objects over earlier ones
+// and children over parents; nothing outside a RectMask above it) and goes to the nearest button
+// or scroll bar at or above that object; a raycast target with neither still takes the press, so
+// a full-screen page blocks what is under it. A press that hits nothing is a press on the play
+// area. A button clicks when the press that began on it is released over it, unless the finger
+// moved far enough to drag the scrolling view it is in.
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Graphic;
+class PlayArea;
+class ScrollRect;
+class Scrollbar;
+
+class UiSystem final : public EngineSystem {
+public:
+    UiSystem();
+    ~UiSystem() override;
+
+    // The current engine's interface system, made on first use.
+    static UiSystem& Get();
+
+    // Applied in the next input step, in order.
+    void Queue(const InputEvent& e);
+
+    // ---- input state of this frame
+    bool GetKey(KeyCode k) const { return Flag(keys_, k); }
+    bool GetKeyDown(KeyCode k) const { return Flag(keysDown_, k); }
+    bool GetKeyUp(KeyCode k) const { return Flag(keysUp_, k); }
+    bool primaryHeld() const { return primaryHeld_; }
+    bool primaryDown() const { return primaryDown_; }
+    bool primaryUp() const { return primaryUp_; }
+    Vector2 pointerPosition() const { return pointer_; }
+    // A finger is down on the play area.
+    bool playAreaPressed() const { return fingers_ != 0; }
+
+    // ---- the canvases as they stand now
+    // The object a press at this point lands on, or none when it reaches the play area.
+    SceneObject* Raycast(Vector2 canvasPoint);
+    struct Widget {
+        SceneObject* object;
+        Rect canvasRect;
+    };
+    // The top-most active widget (an object with a graphic, a button or a scroll bar) of that name,
+    // or of a path "A/B": an object B with an ancestor A. Its rectangle is the part a mask leaves
+    // visible.
+    std::optional<Widget> FindWidget(std::string_view path);
+    // Appends the interface geometry of all active canvases, in drawing order. The renderer calls
+    // it through the overlay this system hands it, when it draws (or counts) a frame.
+    void BuildDrawList(UiDrawList& out);
+
+    // ---- engine hooks
+    // Applies the queued events (and hands the renderer its overlay once there is one).
+    void Input() override;
+    void Render() override;
+
+    void Register(Canvas* c);
+    void Unregister(Canvas* c);
+    void Register(PlayArea* p);
+    void Unregister(PlayArea* p);
+
+private:
+    struct Entry {
+        SceneObject* object;
+        UiFrame frame;
+        Rect canvasRect;
+        Rect clip;  // what masks above leave visible
+        bool clipped;
+        uint32_t firstGraphic, graphicCount;
+        Button* button;
+        Scrollbar* scrollbar;
+    };
+    enum Finger : unsigned { kPointerFinger = 1, kKeyFinger = 2, kScriptFinger = 4 };
+
+    static bool Flag(const std::vector<bool>& v, KeyCode k) {
+        size_t i = static_cast<size_t>(k);
+        return i < v.size() && v[i];
+    }
+    void Collect();
+    void Visit(SceneObject& o, const UiFrame& parent, const Rect& clip, bool clipped, bool root);
+    const Entry* HitEntry(Vector2 p);
+    void Apply(const InputEvent& e);
+    void PointerDown(Vector2 p);
+    void PointerMove(Vector2 p);
+    void PointerUp(Vector2 p);
+    void SetKey(KeyCode k, bool down);
+    void SetFinger(Finger f, bool down);
+    void RefreshPrimary();
+    void EnsureOverlay();
+
+    std::vector<InputEvent> queue_;
+    std::vector<bool> keys_, keysDown_, keysUp_;
+    bool pointerHeld_ = false;
+    bool pointerOnPlayArea_ = false;
+    Vector2 pointer_{540, 960};
+    unsigned fingers_ = 0;
+    bool primaryHeld_ = false, primaryDown_ = false, primaryUp_ = false;
+    Ref<Button> pressedButton_;
+    Ref<Scrollbar> dragged_;
+    Ref<ScrollRect> scroll_;  // the scrolling view the press began in
+    bool scrolling_ = false;
+    Vector2 pressPoint_;
+
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<PlayArea>> playAreas_;
+    std::vector<Entry> entries_;
+    std::vector<Graphic*> graphics_;
+    std::unordered_map<Graphic*, Color> tints_;
+    UiDrawList scratch_;
+
+    // The renderer's overlay callback holds this weakly: it never reaches a destroyed system.
+    std::shared_ptr<UiSystem*> self_;
+    const void* overlayOwner_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "platform/app/AppContext.h"
+#include "platform/app/InputCommands.h"
+#include "platform/app/StateDump.h"
+#include "platform/app/WindowedLoop.h"
+#include "platform/core/Log.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/PlayArea.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/platform/ui/UiTestScene.h"
+#include "tests/support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+// The windowed loop with SDL's event queue but no window: events pushed here stand for the
+// window's, read as canvas-sized window pixels.
+class UiWindowedLoop : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+
+    testsupport::TempDir dir;
+    Engine engine;
+    AppOptions options;
+    PreferenceStore store{""};
+    ScriptCommands commands;
+    StateDump dump{engine, store};
+    AppContext ctx{engine, options, store, commands, dump};
+
+    std::vector<ScriptLine> Script(const std::string& text) {
+        RegisterCoreCommands(commands);
+        RegisterInputCommands(commands);
+        std::string error;
+        auto lines = commands.Parse(text, "s", error);
+        EXPECT_TRUE(lines) << error;
+        return lines ? *lines : std::vector<ScriptLine>{};
+    }
+    static void Push(Uint32 type, int x = 0, int y = 0, SDL_Keycode key = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        } else if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
+            e.key.keysym.sym = key;
+        }
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(UiWindowedLoop, MouseIsTheFingerAndClosingTheWindowQuits) {
+    SceneObject* canvas = uitest::MakeCanvas();
+    int clicks = 0;
+    uitest::MakeButton(canvas, "Btn", {100, 100, 200, 100}, &clicks);
+    std::vector<bool> play;
+    SceneObject::Create("Game")->AddComponent<PlayArea>()->onPress.Add([&](bool d) { play.push_back(d); });
+
+    // Window y counts from the top: the button's centre (200, 150) is at window y 1770.
+    Push(SDL_MOUSEBUTTONDOWN, 200, 1770);
+    Push(SDL_MOUSEBUTTONUP, 200, 1770);
+    Push(SDL_MOUSEBUTTONDOWN, 900, 100);
+    ctx.perFrame.push_back([](AppContext& c) {
+        if (c.engine.clock().frameCount == 1) Push(SDL_MOUSEBUTTONUP, 900, 100);
+        if (c.engine.clock().frameCount == 2) Push(SDL_QUIT);
+    });
+    RunWindowedLoop(ctx, {});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(play, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ctx.end, AppContext::End::Quit);
+    EXPECT_EQ(engine.clock().frameCount, 2);
+}
+
+TEST_F(UiWindowedLoop, SpaceEscapeAndF12) {
+    engine.app().dataPath = dir.path().string();
+    std::string shot;
+    ctx.screenshot = [&](const std::string& path) {
+        shot = path;
+        return true;
+    };
+    LogCapture log;
+    struct Seen {
+        bool play, back;
+    };
+    std::vector<Seen> seen;
+    Push(SDL_KEYDOWN, 0, 0, SDLK_SPACE);
+    Push(SDL_KEYDOWN, 0, 0, SDLK_ESCAPE);
+    Push(SDL_KEYDOWN, 0, 0, SDLK_F12);
+    ctx.perFrame.push_back([&](AppContext& c) {
+        seen.push_back({c.engine.System<UiSystem>().playAreaPressed(), Input::GetKeyDown(KeyCode::Escape)});
+        if (c.engine.clock().frameCount == 1) {
+            Push(SDL_KEYUP, 0, 0, SDLK_SPACE);
+            Push(SDL_KEYUP, 0, 0, SDLK_ESCAPE);
+        }
+        if (c.engine.clock().frameCount == 2) Push(SDL_QUIT);
+    });
+    RunWindowedLoop(ctx, {});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].play);
+    EXPECT_TRUE(seen[0].back);
+    EXPECT_FALSE(seen[1].play);
+    EXPECT_FALSE(seen[1].back);
+    std::filesystem::path p(shot);
+    EXPECT_EQ(p.parent_path(), dir.path());
+    EXPECT_EQ(p.filename().string().rfind("screenshot-", 0), 0u) << shot;
+    EXPECT_EQ(p.extension(), ".png");
+    EXPECT_TRUE(log.Contains("screenshot saved: " + shot));
+}
+
+TEST_F(UiWindowedLoop, ScriptsPlayAndTheFrameBudgetEndsTheRun) {
+    SceneObject* canvas = uitest::MakeCanvas();
+    int clicks = 0;
+    uitest::MakeButton(canvas, "Btn", {100, 100, 200, 100}, &clicks);
+    RunWindowedLoop(ctx, Script("click Btn\nclick Btn\n"));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(ctx.end, AppContext::End::Quit);
+
+    ctx.end = AppContext::End::Running;
+    options.frames = engine.clock().frameCount + 3;
+    RunWindowedLoop(ctx, {});
+    EXPECT_EQ(engine.clock().frameCount, *options.frames);
+}
+
+}  // namespace
