@@ -1,0 +1,211 @@
+#pragma once
+// The physics world's own records of bodies and colliders and the Bullet objects made for them.
+// Internal to the physics module; needs the Bullet headers.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/physics/Collider.h"
+
+namespace engine {
+
+class Rigidbody;
+
+namespace detail {
+
+class CookedMesh;
+struct BodyRec;
+struct ColliderRec;
+
+// Margin of hulls and boxes. Bullet's default of 0.04 would fatten a part 0.1 thick by most of its
+// thickness; spheres need none (their radius is their margin).
+constexpr btScalar kMargin = 0.002f;
+// A pair that touched in the last step still touches while its surfaces are this close, so that a
+// resting contact hovering about zero does not begin again and again.
+constexpr btScalar kStayDistance = 0.01f;
+// Room given around the box of a kinematic or static object in the broadphase, as a share of the
+// box's size, so that a turning tower does not re-file all its parts at every step.
+constexpr btScalar kBoxSlack = 0.5f;
+// A body sweeps its colliders when a step carries it further than this share of its thinnest one.
+constexpr btScalar kSweepShare = 0.25f;
+// How far into a solid a sweep stops a body: a touch the next step surely sees, too small to show.
+constexpr btScalar kStopSkin = 0.002f;
+constexpr btScalar kFriction = 0.6f;
+// Smallest size a shape axis may take; zero scales would give Bullet degenerate shapes.
+constexpr float kMinExtent = 1e-4f;
+
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
+
+// What an object's world pose was made from when the world last wrote or read it: its local pose
+// and its parent's world matrix. While both are unchanged the world pose is too, and telling so
+// costs no matrix product (the world writes hundreds of flying parts each step).
+struct PoseStamp {
+    const SceneObject* parent = nullptr;
+    Vector3 position, scale;
+    Quaternion rotation;
+    Matrix4x4 parentMatrix;
+    bool valid = false;
+
+    void Take(const SceneObject& o) {
+        const Transform& t = o.transform();
+        parent = o.parent();
+        position = t.localPosition();
+        rotation = t.localRotation();
+        scale = t.localScale();
+        if (parent) parentMatrix = parent->transform().localToWorldMatrix();
+        valid = true;
+    }
+    bool Same(const SceneObject& o) const {
+        const Transform& t = o.transform();
+        return valid && o.parent() == parent && t.localPosition() == position &&
+               t.localRotation() == rotation && t.localScale() == scale &&
+               (!parent || parent->transform().localToWorldMatrix().m == parentMatrix.m);
+    }
+};
+
+// One Bullet collision object: a body's rigid body (its solid convex colliders as its shape), or a
+// collider of its own (a "satellite": triggers, triangle meshes, static colliders).
+struct Actor {
+    btCollisionObject* object = nullptr;
+    BodyRec* body = nullptr;                             // the body it belongs to, if any
+    ColliderRec* single = nullptr;                       // the collider when the shape is one collider's
+    const std::vector<ColliderRec*>* members = nullptr;  // a compound's colliders, by child index
+    int layer = 0;
+    bool dynamicSide = false;  // belongs to a simulated dynamic body
+    bool inWorld = false;
+    // Kinematic and static objects give the broadphase a box with room to move (see UpdateBox).
+    bool boxValid = false;
+    btVector3 boxMin{0, 0, 0}, boxMax{0, 0, 0};
+
+    bool HasColliders() const { return single || (members && !members->empty()); }
+    ColliderRec* ColliderFor(int child) const {
+        if (members && !members->empty())
+            return child >= 0 && child < static_cast<int>(members->size()) ? (*members)[child] : nullptr;
+        return single;
+    }
+};
+
+struct ColliderRec {
+    Collider* collider = nullptr;  // none once unregistered (freed at the next structure pass)
+    SceneObject* object = nullptr;
+    uint32_t serial = 0;  // order of registration: names the collider in contact pairs
+    size_t index = 0;     // in the world's list
+    bool dirty = false;
+    BodyRec* body = nullptr;
+
+    Collider::Geometry geo;
+    std::unique_ptr<btCollisionShape> shape;  // none when the geometry gives nothing to collide with
+    CookedMesh* cooked = nullptr;
+    btVector3 scale{1, 1, 1};
+    bool trigger = false;
+    int layer = 0;
+
+    Actor* actor = nullptr;  // the Bullet object carrying the shape
+    int child = -1;          // index in the body's compound
+    std::unique_ptr<Actor> satellite;
+    std::unique_ptr<btCollisionObject> satelliteObject;
+
+    Matrix4x4 seen;  // the object's world matrix the frame was taken from
+    bool seenValid = false;
+    btTransform frame = btTransform::getIdentity();  // the collider's frame in the world
+    btTransform rel = btTransform::getIdentity();    // ... relative to its body (compound members)
+
+    bool convex() const { return geo.kind != Collider::Geometry::Kind::TriangleMesh; }
+};
+
+// A dynamic body with no collider at all (a smashed part with its collider off): nothing to meet,
+// so the world moves it itself from this compact record, away from Bullet and from the body
+// records, as a tower smashed at full speed keeps hundreds of them in the air.
+struct Flyer {
+    BodyRec* body = nullptr;
+    SceneObject* object = nullptr;
+    btVector3 position{0, 0, 0};
+    btQuaternion orientation = btQuaternion::getIdentity();
+    btVector3 velocity{0, 0, 0}, angular{0, 0, 0};
+    btVector3 gravityStep{0, 0, 0};  // velocity gained from gravity per step
+    btScalar linearKeep = 1, angularKeep = 1;
+    bool hasMove = false;
+    btVector3 moveTarget{0, 0, 0};
+    PoseStamp stamp;
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;  // none once unregistered
+    SceneObject* object = nullptr;
+    size_t index = 0;  // in the world's list of all bodies
+    int active = -1;   // in the list of bodies stepped through their records, or -1
+    int flyer = -1;    // in the list of flyers, or -1
+    bool dirty = false;
+    bool rehome = false;  // colliders below may have found their body in this one
+    bool dynamic = false;
+    // A dynamic body without solid colliders (a ball all triggers) has nothing for Bullet to
+    // collide: the world moves it itself, out of Bullet's broadphase.
+    bool free = false;
+    btScalar linearKeep = 1, angularKeep = 1;  // share of velocity kept per step (drag)
+    btScalar linearDamping = 0;                // Bullet's form of the linear drag
+
+    std::unique_ptr<btRigidBody> bt;
+    std::unique_ptr<btCompoundShape> compound;
+    Actor actor;
+    std::vector<ColliderRec*> colliders;  // every collider that belongs to the body
+    std::vector<ColliderRec*> members;    // the solid convex ones that make its shape
+
+    Matrix4x4 seen;  // kinematic bodies: the object's world matrix last followed
+    bool seenValid = false;
+    PoseStamp stamp;  // dynamic bodies: the object as the world last left it
+    btTransform pose = btTransform::getIdentity();
+    btQuaternion orientation = btQuaternion::getIdentity();
+
+    bool hasMove = false;
+    btVector3 moveTarget{0, 0, 0};
+    bool moving = false;   // a move is under way in this step
+    bool stopped = false;  // a sweep stopped the body at a solid in this step
+    btVector3 restoreVelocity{0, 0, 0};
+    btVector3 preVelocity{0, 0, 0};  // at the start of the step, for contacts
+};
+
+// Something a swept collider met on its way.
+struct SweepHit {
+    ColliderRec* self;
+    ColliderRec* other;
+    btScalar fraction;
+    btVector3 point;
+    btVector3 normal;
+};
+
+inline const Actor* ActorOf(const btCollisionObject* o) {
+    return static_cast<const Actor*>(o->getUserPointer());
+}
+
+// Which pairs of Bullet objects may meet: different bodies, layers that meet, and a simulated
+// dynamic body on at least one side.
+inline bool PairAllowed(const uint32_t* meets, const btCollisionObject* a, const btCollisionObject* b) {
+    const Actor* x = ActorOf(a);
+    const Actor* y = ActorOf(b);
+    if (!x || !y || x == y) return false;
+    if (x->body && x->body == y->body) return false;
+    if (!x->dynamicSide && !y->dynamicSide) return false;
+    if (!x->HasColliders() || !y->HasColliders()) return false;
+    return (meets[x->layer] >> y->layer) & 1u;
+}
+
+}  // namespace detail
+}  // namespace engine
