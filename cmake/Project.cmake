@@ -5,6 +5,10 @@ set(SC_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
 # Warnings are errors on our code only; system headers come in through -isystem.
 function(sc_target_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    # GCC 12 reports std::string copies inlined at -O3 as overlapping memcpy (its bug 105651).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     target_include_directories(${target} PUBLIC ${SC_SOURCE_ROOT})
     target_compile_definitions(${target} PRIVATE SC_SOURCE_DIR="${SC_SOURCE_ROOT}")
 endfunction()
