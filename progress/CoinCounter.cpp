@@ -1,0 +1,70 @@
+#include "progress/CoinCounter.h"
+
+#include "platform/core/Log.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace spindle {
+
+CoinCounter* CoinCounter::Instance() {
+    return _instance.get();
+}
+
+void CoinCounter::OnCreate() {
+    if (CoinCounter* live = _instance.get(); live && live != this) {
+        // The app already has its wallet: this one takes no further part (its object is inactive at
+        // once, so it is never started) and its object goes at the end of the frame.
+        sceneObject()->SetActive(false);
+        engine::Destroy(sceneObject());
+        return;
+    }
+    _instance.SetNewest(this);
+    engine::DontDestroyOnLoad(sceneObject());
+}
+
+void CoinCounter::Start() {
+    Reset();
+}
+
+int CoinCounter::Coins() const {
+    return coinCnt;
+}
+
+void CoinCounter::Coins(int value) {
+    coinCnt = value;
+}
+
+void CoinCounter::AddCoins(int amount) {
+    coinCnt += amount;
+    engine::Prefs::SetInt(PELNO_COINS, coinCnt);
+    RaiseCoinsUpdated(coinCnt);
+    engine::Log::Info("Coin Added " + std::to_string(amount));
+}
+
+void CoinCounter::RemoveCoins(int amount) {
+    coinCnt -= amount;
+    engine::Prefs::SetInt(PELNO_COINS, coinCnt);
+    RaiseCoinsUpdated(coinCnt);
+}
+
+void CoinCounter::Reset() {
+    coinCnt = engine::Prefs::HasKey(PELNO_COINS) ? engine::Prefs::GetInt(PELNO_COINS) : initialCoinCnt;
+}
+
+int CoinCounter::CoinsUpdatedAdd(std::function<void(int)> handler) {
+    const int token = nextCoinsUpdatedToken++;
+    CoinsUpdated[token] = std::move(handler);
+    return token;
+}
+
+void CoinCounter::CoinsUpdatedRemove(int token) {
+    CoinsUpdated.erase(token);
+}
+
+void CoinCounter::RaiseCoinsUpdated(int coins) {
+    // A handler may subscribe or unsubscribe others while it runs.
+    auto handlers = CoinsUpdated;
+    for (auto& [token, handler] : handlers)
+        if (handler) handler(coins);
+}
+
+}  // namespace spindle
