@@ -1,0 +1,16 @@
+#pragma once
+// Builds the game's sound holder: the object "Sounds" with the SoundsSystemManager and one child
+// per sound recipe of resources/sounds.json, named after its clip, carrying an AudioSource with
+// the clip rendered from the recipe and the clip's volume and loop flag (base pitch 1).
+
+namespace engine {
+class SceneObject;
+}
+
+namespace spindle {
+
+// The holder, under `parent` (a root when none). A missing or faulty sounds.json is one error in
+// the log and a holder without children: the game runs on in silence.
+engine::SceneObject* BuildSoundHolder(engine::SceneObject* parent);
+
+}  // namespace spindle
