@@ -307,16 +307,21 @@ std::vector<SceneObject*> Engine::FindObjects(std::string_view name, bool includ
 
 SceneObject* Engine::CopyTree(const SceneObject& original, SceneObject* parent, bool live) {
     Batch batch(*this);
+    // Sized for the usual copy (an object or two with a handful of components each): a tower
+    // build makes thousands of these, and regrowing the tables was a good part of their cost.
     detail::RemapTable table;
+    table.reserve(16);
     std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
+    pairs.reserve(4);
     std::vector<std::pair<const Component*, detail::LifeBlock*>> blocks;
+    blocks.reserve(12);
 
     // Pass 1: the objects, and a handle block for every component to come, so that handles to
     // components of the copy can be made before those components exist.
-    std::function<SceneObject*(const SceneObject&, SceneObject*)> shell = [&](const SceneObject& src,
-                                                                               SceneObject* into) {
+    auto shell = [&](auto& self, const SceneObject& src, SceneObject* into) -> SceneObject* {
         // Children are listed before the copy is attached, in case it lands inside `src` itself.
         std::vector<const SceneObject*> kids;
+        kids.reserve(src.children_.size());
         for (auto& ch : src.children_) kids.push_back(ch.get());
         std::unique_ptr<SceneObject> o(new SceneObject(src.name(), live));
         SceneObject* dst = o.get();
@@ -326,6 +331,7 @@ SceneObject* Engine::CopyTree(const SceneObject& original, SceneObject* parent, 
         dst->transform_.CopyLocalFrom(src.transform_);
         dst->parent_ = into;
         dst->activeInHierarchy_ = dst->activeSelf_ && (into ? into->activeInHierarchy_ : true);
+        dst->components_.reserve(src.components_.size());
         if (into) into->children_.push_back(std::move(o));
         else if (live) AdoptRoot(std::move(o));
         else AddTemplate(std::move(o));
@@ -337,10 +343,10 @@ SceneObject* Engine::CopyTree(const SceneObject& original, SceneObject* parent, 
             table[c->lifeBlock()] = b;
             blocks.emplace_back(c.get(), b);
         }
-        for (const SceneObject* ch : kids) shell(*ch, dst);
+        for (const SceneObject* ch : kids) self(self, *ch, dst);
         return dst;
     };
-    SceneObject* root = shell(original, parent);
+    SceneObject* root = shell(shell, original, parent);
 
     // Pass 2: the components, copied with handle re-pointing on.
     const detail::RemapTable* savedRemap = detail::g_remap;

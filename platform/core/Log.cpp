@@ -78,6 +78,8 @@ void Log::Write(LogType type, std::string_view text) {
     for (auto& entry : *subs) (*entry.second)(type, owned);
 }
 
+bool Log::PlainRecordsWanted() { return !sinks().quiet.load(std::memory_order_relaxed); }
+
 int Log::Subscribe(Subscriber sub) {
     Sinks& s = sinks();
     std::lock_guard lock(s.mutex);

@@ -31,6 +31,10 @@ public:
     static void Assert(std::string_view text) { Write(LogType::Assert, text); }
     static void Exception(std::string_view text) { Write(LogType::Exception, text); }
 
+    // True when a plain record (type Log) would reach a sink: a file or a subscriber. Code that
+    // builds costly texts for plain records asks first, since without a sink they are dropped.
+    static bool PlainRecordsWanted();
+
     static int Subscribe(Subscriber s);
     static void Unsubscribe(int token);
 

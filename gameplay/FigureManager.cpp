@@ -1,0 +1,73 @@
+#include "gameplay/FigureManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "gameplay/FigurePartManager.h"
+#include "gameplay/GameLog.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/math/Quaternion.h"
+
+namespace spindle {
+
+engine::SceneObject* FigureManager::ObjFind() const {
+    return sceneObject()->GetChild(0);
+}
+
+void FigureManager::ColorSets(const engine::Color& c1) {
+    col1 = c1;
+    col2 = engine::Color::black();
+    if (sceneObject()->childCount() == 1) FigureMakeObj(col1);
+}
+
+void FigureManager::FigureMakeObj(const engine::Color& col) {
+    engine::SceneObject* first = ObjFind();
+    if (!first) return;
+    if (auto* part = first->GetComponent<FigurePartManager>()) part->FigureColorSet(col);
+    // The turn about the world's vertical through the figure's origin, worked in the figure's own
+    // space (the copies are its children): the same pose as turning each copy in the world, for a
+    // small part of the cost, which counts for the thousands of parts of a long tower.
+    const engine::Vector3 axis = engine::Quaternion::Inverse(transform().rotation()) * engine::Vector3::up();
+    const engine::Vector3 firstPos = first->transform().localPosition();
+    const engine::Quaternion firstRot = first->transform().localRotation();
+    figurePart.reserve(figurePart.size() + static_cast<size_t>(std::max(0, partCnt - 1)));
+    for (int i = 1; i < partCnt; ++i) {
+        // Copies share the first part's coloured materials until they are made walls.
+        engine::SceneObject* copy = engine::Instantiate(*first, sceneObject());
+        const engine::Quaternion turn =
+            engine::Quaternion::AngleAxis(360.0f / static_cast<float>(partCnt) * static_cast<float>(i), axis);
+        copy->transform().SetLocalPositionAndRotation(turn * firstPos, (turn * firstRot).normalized());
+        if (auto* part = copy->GetComponent<FigurePartManager>()) figurePart.emplace_back(part);
+        LogInfo([&] { return "PartCount" + std::to_string(partCnt); });
+        LogInfo([&] { return "Level No : " + std::to_string(i); });
+        LogInfo([&] { return "ShapeMesh Color::" + col.ToString(); });
+    }
+}
+
+void FigureManager::FigureMaskSet(const std::vector<int>& fig, const engine::Color& color1,
+                                  const engine::Color& color2) {
+    col1 = color1;
+    col2 = color2;
+    LogInfo([&] { return "fig Set : " + std::to_string(fig.size()); });
+    if (sceneObject()->childCount() == 1) FigureMakeObj(col1);
+
+    std::vector<FigurePartManager*> free;
+    const size_t n = std::min(fig.size(), figurePart.size());
+    for (size_t k = 0; k < n; ++k) {
+        LogInfo([&] { return "i : " + std::to_string(fig[k]); });
+        int r = engine::Random::Range(0, 10);
+        FigurePartManager* part = figurePart[k].get();
+        if (fig[k] == 0) {
+            LogInfo([&] { return "Random Star::" + std::to_string(r); });
+            if (part) free.push_back(part);
+        } else if (fig[k] == 1) {
+            LogInfo([&] { return "Mask::->" + std::to_string(fig.size()); });
+            if (part) part->FigureWallSet(col2);
+        }
+    }
+    if (!free.empty())
+        free[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(free.size())))]->GenerateStar();
+}
+
+}  // namespace spindle

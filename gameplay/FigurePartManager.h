@@ -1,0 +1,55 @@
+#pragma once
+// One part of a floor's ring. Its mesh renderer carries two materials (top and sides, trim), its
+// collider is a trigger while the part is free and solid once it is a wall, and its rigid body is
+// held by constraints until the floor is smashed. A part may carry a star. (The part's contact
+// rules are added beside this.)
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace spindle {
+
+class FigureManager;
+
+class FigurePartManager : public engine::ComponentT<FigurePartManager> {
+public:
+    engine::Ref<FigureManager> figManager;  // the part's floor
+    bool isWall = false;
+    engine::Ref<engine::SceneObject> starObj;     // the star placed on this part
+    bool isStar = false;                          // a star was placed here
+    engine::Ref<engine::SceneObject> starPrefab;  // the star template
+    engine::Ref<engine::MeshRenderer> meshR;      // the renderer that takes the colours
+
+    // Both materials of the part's renderer take `col`.
+    void FigureColorSet(const engine::Color& col);
+    // Makes the part a wall: solid collider, both materials `col`, then the main material replaced
+    // by the one wall material all walls share (made from the first wall ever set, in its colour).
+    void FigureWallSet(const engine::Color& col);
+    // Copies the star template onto the part and places it by the level's figure template.
+    void GenerateStar();
+    bool IsWall() const { return isWall; }
+
+    // The star's local position on a part of the named figure template; none for a template the
+    // table does not know (the star then stays where the template put it).
+    static std::optional<engine::Vector3> StarPosition(std::string_view templateName);
+    // The shared wall material, once a wall has been made.
+    static std::shared_ptr<engine::Material> SharedWallMaterial();
+
+    void Start() override;
+
+private:
+    engine::MeshRenderer* Renderer() const;
+
+    bool isStarCount = false;  // the star has been collected
+
+    static inline std::shared_ptr<engine::Material> matWall;
+};
+
+}  // namespace spindle

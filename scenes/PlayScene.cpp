@@ -1,0 +1,283 @@
+#include "scenes/PlayScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gameplay/BackgroudManager.h"
+#include "gameplay/BackgroundColorManager.h"
+#include "gameplay/BallEffectManager.h"
+#include "gameplay/FigureManager.h"
+#include "gameplay/FigurePartManager.h"
+#include "gameplay/FigureShapeManager.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/ManageRoadConfi.h"
+#include "gameplay/RoadManager.h"
+#include "gameplay/RotationPartManage.h"
+#include "gameplay/SkinMananger.h"
+#include "gameplay/UpdateOnCamera.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "progress/CoinCounter.h"
+#include "scenes/Art.h"
+#include "scenes/FigureMeshes.h"
+#include "scenes/PlaySceneData.h"
+
+namespace spindle {
+
+namespace {
+
+using engine::Color;
+using engine::Material;
+using engine::Quaternion;
+using engine::SceneObject;
+using engine::Shading;
+using engine::Vector3;
+
+// The world rotation the star table gives a new star; its mesh is modelled to lie flat under it.
+const Vector3 kStarTurn{0, 90, 90};
+// Part objects: local z up, local y out along the segment's middle, modelled in hundredths.
+const Vector3 kPartTurn{-90, 0, 0};
+constexpr float kPartScale = 50;
+
+std::shared_ptr<Material> Lit(const std::string& name, const Color& c) {
+    auto m = Material::Create(Shading::Lit, name);
+    m->SetColor(c);
+    return m;
+}
+
+SceneObject* MeshObject(SceneObject* o, std::shared_ptr<engine::Mesh> mesh,
+                        std::vector<std::shared_ptr<Material>> materials) {
+    o->AddComponent<engine::MeshFilter>(std::move(mesh));
+    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterials(std::move(materials));
+    return o;
+}
+
+SceneObject* MakeStarTemplate(const PlaySceneData& d) {
+    SceneObject* star = SceneObject::CreateTemplate("Star");
+    MeshObject(star, MakeStarMesh(0.0032f, kStarTurn), {Lit("StarGold", d.starColor)});
+    return star;
+}
+
+// A figure template: the figure with its effect runner, and its one part.
+SceneObject* MakeFigureTemplate(const FigureTemplateData& f, SceneObject* starTemplate,
+                                const std::shared_ptr<engine::Texture>& trimShade) {
+    SceneObject* figure = SceneObject::CreateTemplate(f.name);
+    auto* manager = figure->AddComponent<FigureManager>();
+    manager->partCnt = std::clamp(f.parts, 1, RoadManager::kMaskLength);
+    figure->AddComponent<BallEffectManager>();
+
+    PartMeshes meshes = MakeRingSegment(f.profile, manager->partCnt, f.name + "_Part");
+    SceneObject* part = SceneObject::CreateTemplate("Part", figure);
+    part->transform().SetLocalRotation(Quaternion::Euler(kPartTurn));
+    part->transform().SetLocalScale({kPartScale, kPartScale, kPartScale});
+    // The part's own behaviour first, then what a tower build looks up next (the renderer, the
+    // collider): components are found in the order they were added.
+    auto* p = part->AddComponent<FigurePartManager>();
+    auto top = Lit(f.name + "_Top", Color::white());
+    auto trim = Lit(f.name + "_Trim", Color::white());
+    trim->SetMainTexture(trimShade);
+    auto* renderer = part->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterials({top, trim});
+    auto* collider = part->AddComponent<engine::MeshCollider>();
+    collider->SetSharedMesh(meshes.collision);
+    collider->SetConvex(true);
+    collider->SetIsTrigger(true);  // free until the mask makes it a wall
+    auto* body = part->AddComponent<engine::Rigidbody>();
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    part->AddComponent<engine::MeshFilter>(meshes.render);
+
+    p->figManager = manager;
+    p->starPrefab = starTemplate;
+    p->meshR = renderer;
+    return figure;
+}
+
+engine::ParticleSystem* Particles(SceneObject* o, const std::shared_ptr<Material>& mat) {
+    auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->SetSharedMaterial(mat);
+    ps->main.playOnAwake = false;
+    ps->main.loop = false;
+    ps->emission.rateOverTime = 0;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.start = Color::white();
+    ps->colorOverLifetime.end = {1, 1, 1, 0};
+    return ps;
+}
+
+// A finish ring: upright, its top at its origin. The body carries an effect runner for its pulse
+// and the top plate the finish colour; a solid disc under the ball's path and a trigger volume
+// above it meet the ball; two particle systems celebrate.
+SceneObject* MakeFinishTemplate(const FinishRingData& f, const PlaySceneData& d) {
+    SceneObject* ring = SceneObject::CreateTemplate(f.name);
+    const float ri = d.finishInnerRadius, ro = d.finishOuterRadius;
+
+    auto* solid = ring->AddComponent<engine::MeshCollider>();
+    solid->SetSharedMesh(MakeDiscCollision(ro, -0.16f, 0, f.name + "_Solid"));
+    auto* volume = ring->AddComponent<engine::MeshCollider>();
+    volume->SetSharedMesh(MakeDiscCollision(ro - 0.05f, 0, 0.15f, f.name + "_Volume"));
+    volume->SetIsTrigger(true);
+
+    SceneObject* body = SceneObject::CreateTemplate("RingBody", ring);
+    body->transform().SetLocalPosition({0, -0.012f, 0});
+    MeshObject(body, MakeFinishBody(ri, ro, 0.15f), {Lit("FinishBody", d.finishColor)});
+    body->AddComponent<BallEffectManager>();
+
+    SceneObject* top = SceneObject::CreateTemplate("Top", body);
+    top->transform().SetLocalPosition({0, 0.012f, 0});
+    MeshObject(top, MakeFinishTop(ri + 0.03f, ro - 0.07f, 0.02f, f.checker),
+               {Lit("FinishTop", d.finishColor), Lit("FinishTopWhite", Color(0.98f, 0.98f, 1, 1))});
+
+    auto sparks = Material::Create(Shading::Particle, "Confetti");
+    SceneObject* c1 = SceneObject::CreateTemplate("Celebrate1", ring);
+    c1->SetActive(false);
+    auto* confetti = Particles(c1, sparks);
+    confetti->main.startLifetime = {1.0f, 1.6f};
+    confetti->main.startSpeed = {2.5f, 4.5f};
+    confetti->main.startSize = {0.05f, 0.1f};
+    confetti->main.startColor = {1, 0.45f, 0.6f, 1};
+    confetti->main.startColorMax = {0.35f, 0.8f, 1, 1};
+    confetti->main.gravityModifier = 0.5f;
+    confetti->shape.kind = engine::ParticleSystem::ShapeKind::Cone;
+    confetti->shape.angle = 35;
+    confetti->shape.radius = 0.8f;
+    confetti->emission.bursts = {{0, 80, 1, 0.01f}};
+
+    SceneObject* c2 = SceneObject::CreateTemplate("Celebrate2", ring);
+    auto* glitter = Particles(c2, sparks);
+    glitter->main.startLifetime = {0.8f, 1.2f};
+    glitter->main.startSpeed = {0.5f, 1.5f};
+    glitter->main.startSize = {0.04f, 0.08f};
+    glitter->main.startColor = {1, 0.85f, 0.3f, 1};
+    glitter->main.startColorMax = {1, 1, 1, 1};
+    glitter->shape.kind = engine::ParticleSystem::ShapeKind::Circle;
+    glitter->shape.radius = ro;
+    glitter->emission.bursts = {{0, 50, 1, 0.01f}};
+    return ring;
+}
+
+engine::RectTransform* Rect(SceneObject* o) {
+    return o->AddComponent<engine::RectTransform>();
+}
+
+}  // namespace
+
+void BuildPlayScene() {
+    const PlaySceneData d = LoadPlaySceneData();
+    const auto trimShade = art::TrimShade();
+
+    // ---- templates
+    SceneObject* starTemplate = MakeStarTemplate(d);
+    std::vector<engine::Ref<SceneObject>> figures;
+    for (const FigureTemplateData& f : d.figures)
+        figures.emplace_back(MakeFigureTemplate(f, starTemplate, trimShade));
+    std::vector<engine::Ref<SceneObject>> rings;
+    for (const FinishRingData& f : d.finishRings) rings.emplace_back(MakeFinishTemplate(f, d));
+
+    // ---- level tables and the wallet
+    SceneObject* tables = SceneObject::Create("LevelTables");
+    tables->AddComponent<SkinMananger>()->listColor = d.palettes;
+    tables->AddComponent<FigureShapeManager>()->figureList = figures;
+    tables->AddComponent<ManageRoadConfi>();
+    SceneObject::Create("Wallet")->AddComponent<CoinCounter>()->initialCoinCnt = d.initialCoins;
+
+    // ---- the backdrop: the palette's gradient times a soft pattern
+    SceneObject* backdrop = SceneObject::Create("Background");
+    auto* bgRenderer = backdrop->AddComponent<engine::SpriteRenderer>();
+    bgRenderer->SetSharedMaterial(Material::Create(Shading::BackgroundGradient, "BackgroundGradient"));
+    auto* bgColour = backdrop->AddComponent<BackgroundColorManager>();
+    auto* bgPicture = backdrop->AddComponent<BackgroudManager>();
+    bgPicture->spri = bgRenderer;
+    bgPicture->bgSprites = art::BackgroundPatterns();
+
+    // ---- the tower: the builder, the pipe and the turning parent of the floors
+    SceneObject* tower = SceneObject::Create("Tower");
+    tower->transform().SetPosition(d.towerPosition);
+    SceneObject* pipe = SceneObject::Create("Pipe", tower);
+    MeshObject(pipe, MakePipe(d.pipeRadius, 40), {Lit("Pipe", d.pipeColor)});
+    SceneObject* parts = SceneObject::Create("TowerParts", tower);
+    parts->AddComponent<RotationPartManage>()->speed = d.towerSpin;
+    auto* road = tower->AddComponent<RoadManager>();
+    road->finishCircle = rings;
+    road->pipeObj = pipe;
+    road->partObj = parts;
+    road->offSide = d.offSide;
+    road->rotation = d.rotation;
+    road->roadSetting = d.roadSetting;
+    road->roadRotateSetting = d.roadRotateSetting;
+
+    // ---- the ball: its root at the origin, the visible sphere resting on the root's level
+    SceneObject* ball = SceneObject::Create("Ball");
+    SceneObject* cover = SceneObject::Create("BallCover", ball);
+    SceneObject* sphere = engine::Primitives::CreateObject("Sphere", engine::Primitives::Sphere(32, 20),
+                                                           Lit("BallPlain", d.ballColor), cover);
+    sphere->transform().SetLocalPosition({0, 0.15f, 0});
+    sphere->transform().SetLocalScale({0.3f, 0.3f, 0.3f});
+
+    // ---- the camera rig
+    SceneObject* rig = SceneObject::Create("CameraRig");
+    SceneObject* cam = SceneObject::Create("Main Camera", rig);
+    cam->transform().SetLocalPosition(d.cameraPosition);
+    const Vector3 look = d.cameraLookAt - d.cameraPosition;
+    const float pitch =
+        std::atan2(-look.y, std::sqrt(look.x * look.x + look.z * look.z)) * engine::Mathf::Rad2Deg;
+    const float yaw = std::atan2(look.x, look.z) * engine::Mathf::Rad2Deg;
+    cam->transform().SetLocalRotation(Quaternion::Euler(pitch, yaw, 0));
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->fieldOfView = d.fieldOfView;
+    cam->AddComponent<UpdateOnCamera>();
+    // Where collected stars fly: a point in front of the camera that sits on the star counter.
+    SceneObject* starTarget = SceneObject::Create("StarTarget", cam);
+    starTarget->transform().SetLocalPosition({0.45f, 0.99f, 2.0f});
+
+    // ---- the interface: the round's star counter
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    Rect(canvas);
+    SceneObject* counter = SceneObject::Create("StarCounter", canvas);
+    Rect(counter)->Place({1, 1}, {240, 104}, {-160, -110});
+    auto* pill = counter->AddComponent<engine::Image>();
+    pill->sprite = art::Pill();
+    pill->color = {1, 1, 1, 0.72f};
+    pill->raycastTarget = false;
+    SceneObject* icon = SceneObject::Create("StarIcon", counter);
+    Rect(icon)->Place({0, 0.5f}, {84, 84}, {58, 0});
+    auto* iconImage = icon->AddComponent<engine::Image>();
+    iconImage->sprite = art::Star();
+    iconImage->raycastTarget = false;
+    SceneObject* label = SceneObject::Create("StarText", counter);
+    Rect(label)->Place({1, 0.5f}, {130, 90}, {-72, 0});
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = "0";
+    text->fontSize = 64;
+    text->fontStyle = engine::FontStyle::Bold;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = {0.18f, 0.15f, 0.26f, 1};
+
+    // ---- the round controller, at the origin (the template rows use its x and y)
+    SceneObject* game = SceneObject::Create("GameManager");
+    auto* gm = game->AddComponent<GameManager>();
+    gm->cameraFollow = rig;
+    gm->roadBuilderObj = road;
+    gm->bgSprite = bgColour;
+    gm->starTxt = text;
+    gm->starParent = starTarget;
+}
+
+}  // namespace spindle

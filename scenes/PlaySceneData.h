@@ -1,0 +1,59 @@
+#pragma once
+// The data of the "Play" scene, read from resources/play_scene.json: the level palettes, the figure
+// templates with their part counts and profiles, the two layout lists, the finish rings, the tower,
+// the camera and the opening coins. Keys that are missing keep the defaults below; a list that is
+// missing or empty gets one default entry, so the scene always has something to build from.
+
+#include <string>
+#include <vector>
+
+#include "gameplay/ColorSkinManger.h"
+#include "gameplay/ManageRoadSettings.h"
+#include "platform/math/Vector3.h"
+#include "scenes/FigureMeshes.h"
+
+namespace spindle {
+
+struct FigureTemplateData {
+    std::string name = "Figure_New_5";
+    int parts = 8;
+    RingProfile profile;
+};
+
+struct FinishRingData {
+    std::string name = "FinishCircle";
+    bool checker = false;
+};
+
+struct PlaySceneData {
+    std::vector<ColorSkinManger> palettes;
+    std::vector<FigureTemplateData> figures;
+    std::vector<ManageRoadSettings> roadSetting;
+    std::vector<ManageRoadSettings> roadRotateSetting;
+    std::vector<FinishRingData> finishRings;
+
+    float offSide = 0.28f;
+    float rotation = 2;
+    float towerSpin = 0.5f;  // radians per second
+    engine::Vector3 towerPosition{0, 0, 0.6f};
+    float pipeRadius = 0.3f;
+    float finishInnerRadius = 0.3f;
+    float finishOuterRadius = 1.2f;
+
+    engine::Vector3 cameraPosition{0, 2.4f, -4.0f};
+    engine::Vector3 cameraLookAt{0, -0.6f, 0.6f};
+    float fieldOfView = 60;
+
+    engine::Color ballColor{0.97f, 0.96f, 0.93f, 1};
+    engine::Color pipeColor{0.96f, 0.95f, 0.97f, 1};
+    engine::Color finishColor{1.0f, 0.98f, 0.94f, 1};
+    engine::Color starColor{1.0f, 0.82f, 0.25f, 1};
+    int initialCoins = 100;
+};
+
+// Reads the text; false (with `error`) when it is not a JSON object.
+bool ParsePlaySceneData(const std::string& text, PlaySceneData& out, std::string& error);
+// The resource "play_scene.json"; when it is missing or unreadable, the defaults, with an error line.
+PlaySceneData LoadPlaySceneData();
+
+}  // namespace spindle
