@@ -71,9 +71,9 @@ void main() {
     float wrap = dot(n, l) * 0.5 + 0.5;
     float diffuse = wrap * wrap;
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * u_specular;
+    float highlight = pow(max(dot(n, h), 0.0), 32.0) * u_specular;
     float rim = pow(1.0 - max(dot(n, v), 0.0), u_rimPower) * u_rimStrength;
-    vec3 rgb = base.rgb * (u_ambient + u_lightColor * diffuse) + u_lightColor * spec * base.a + u_rimColor * rim;
+    vec3 rgb = base.rgb * (u_ambient + u_lightColor * diffuse) + u_lightColor * highlight * base.a + u_rimColor * rim;
     o_color = vec4(rgb, base.a);
 }
 )";
