@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <string>
 
+#include "feedback/SoundsSystemManager.h"
+#include "gameplay/BallEffectManager.h"
 #include "gameplay/FigurePartManager.h"
 #include "gameplay/GameLog.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/RotationOnTransformScale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace spindle {
 
@@ -68,6 +76,58 @@ void FigureManager::FigureMaskSet(const std::vector<int>& fig, const engine::Col
     }
     if (!free.empty())
         free[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(free.size())))]->GenerateStar();
+}
+
+void FigureManager::EnterTriggerFigure(FigurePartManager* /*figPart*/, const engine::Vector3& /*cnt*/) {
+    FigureDie();
+    if (GameManager* gm = GameManager::Instance()) gm->BrickDie();
+}
+
+void FigureManager::FigureDie() {
+    isKill = true;
+    engine::SceneObject* self = sceneObject();
+    // The parts leave the figure below, so the list is taken first.
+    std::vector<engine::SceneObject*> parts;
+    parts.reserve(self->childCount());
+    for (const auto& child : self->children()) parts.push_back(child.get());
+
+    bool materialGiven = false;
+    for (engine::SceneObject* part : parts) {
+        if (auto* body = part->GetComponent<engine::Rigidbody>()) {
+            body->SetConstraints(engine::RigidbodyConstraints::None);
+            const engine::Vector3 side =
+                part->transform().position().x < 0 ? engine::Vector3::left() : engine::Vector3::right();
+            body->SetVelocity((side + engine::Vector3::up() + engine::Vector3::forward()) * 8.0f);
+            const float x = static_cast<float>(engine::Random::Range(-600, 600));
+            const float y = static_cast<float>(engine::Random::Range(-600, 600));
+            const float z = static_cast<float>(engine::Random::Range(-600, 600));
+            body->SetAngularVelocity({x, y, z});
+        }
+        if (auto* collider = part->GetComponent<engine::Collider>()) collider->SetEnabled(false);
+        part->SetLayer(engine::LayerMask::kKilled);
+        const auto* info = part->GetComponent<FigurePartManager>();
+        if (!materialGiven && !(info && info->IsWall()))
+            if (auto* r = part->GetComponent<engine::MeshRenderer>())
+                if (std::shared_ptr<engine::Material> m = r->sharedMaterial()) {
+                    materialGiven = true;
+                    engine::Destroy(m.get(), 2);
+                }
+        engine::Destroy(part, 3);
+    }
+    // Out of the turning floor, so the parts fall free of the tower.
+    engine::SceneObject* tower = self->parent() ? self->parent()->parent() : nullptr;
+    for (engine::SceneObject* part : parts) part->SetParent(tower, true);
+    engine::Destroy(self, 1);
+}
+
+void FigureManager::FigureScaleEffect() {
+    auto* fx = GetComponent<BallEffectManager>();
+    if (!fx || fx->ThisEffect()) return;
+    const engine::Vector3 now = transform().localScale();
+    const engine::Vector3 wide{now.x * 1.2f, now.y, now.z * 1.2f};
+    fx->EffectPlus(std::make_shared<RotationOnTransformScale>(now, wide, 0.1f, false));
+    fx->EffectPlus(std::make_shared<RotationOnTransformScale>(wide, now, 0.15f, false));
+    SoundsSystemManager::IsPlay("Ball2", 0);
 }
 
 }  // namespace spindle

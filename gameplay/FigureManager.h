@@ -2,12 +2,14 @@
 // A floor of the tower: a figure whose children are its parts (FigurePartManager), a ring around the
 // tower's axis. The figure template holds one part; when the tower builder colours a new floor, the
 // figure copies that part around the ring, turns some copies into walls by a mask and puts a star
-// on one free copy. (What a contact with the ball does to a floor is added beside this.)
+// on one free copy. A free part hit by the driven ball smashes the whole floor: its parts fly off
+// as rigid bodies and the floor removes itself a second later.
 
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
 
 namespace spindle {
 
@@ -34,6 +36,14 @@ public:
     void FigureMakeObj(const engine::Color& col);
     // The first child (the template's part), or none.
     engine::SceneObject* ObjFind() const;
+    // A free part of this floor was hit: the floor dies and the round scores it.
+    void EnterTriggerFigure(FigurePartManager* figPart, const engine::Vector3& cnt);
+    // Smashes the floor: every part is let go, flung outward and spun, taken out of the physics
+    // (layer "KILLED", collider off) and handed to the tower so it falls free; parts go after 3 s,
+    // the empty floor after 1 s.
+    void FigureDie();
+    // The wobble of a floor hit on a wall (with the "Ball2" thud), unless it is wobbling already.
+    void FigureScaleEffect();
     bool IsKilled() const { return isKill; }
     // The copies made around the ring, in order of their angle (the first part is not among them).
     const std::vector<engine::Ref<FigurePartManager>>& ringCopies() const { return figurePart; }

@@ -2,14 +2,25 @@
 
 #include <string>
 
+#include "decals/DecalPlacement.h"
+#include "decals/Decel.h"
+#include "gameplay/BallManager.h"
+#include "gameplay/BallMovingManager.h"
 #include "gameplay/FigureManager.h"
 #include "gameplay/FigureShapeManager.h"
 #include "gameplay/GameLog.h"
+#include "gameplay/GameManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/device/Haptics.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
 #include "progress/ManageStat.h"
 
 namespace spindle {
@@ -107,6 +118,81 @@ void FigurePartManager::GenerateStar() {
         star->transform().SetLocalPosition(*at);
         star->transform().SetRotation(engine::Quaternion::Euler(0, 90, 90));
     }
+}
+
+engine::SceneObject* FigurePartManager::FigureInqMaker(engine::SceneObject* other, engine::Transform* parent,
+                                                      BallMovingManager* /*bm*/, BallManager* b,
+                                                      const engine::Vector3& rotation, bool forceCreate) {
+    if (!other) return nullptr;
+    const BallMovingManager* mover = other->GetComponentInParent<BallMovingManager>();
+    if (!b) b = other->GetComponentInParent<BallManager>();
+    return PlaceSplat(other, parent, mover && mover->isMoved(), b ? b->ColorGet() : std::nullopt, rotation,
+                      forceCreate);
+}
+
+void FigurePartManager::OnTriggerEnter(engine::Collider& other) {
+    const BallManager* play = BallManager::Instance();
+    if (!play || !play->isValue) return;
+    engine::SceneObject* hit = other.sceneObject();
+    BallManager* ball = hit->GetComponentInParent<BallManager>();
+    // The pieces of a dead ball touch nothing.
+    if (ball && ball->IsKilled()) return;
+
+    BallMovingManager* mover = hit->GetComponent<BallMovingManager>();
+    if (!mover || mover->isStopped()) {
+        // The splat marker of a bouncing ball (or the ball resting on a wall) paints the part.
+        FigureInqMaker(hit, &transform(), mover, hit->GetComponent<BallManager>(), engine::Vector3::zero(),
+                       false);
+        return;
+    }
+
+    // The driven ball smashes the floor.
+    engine::SceneObject* up = sceneObject()->parent();
+    FigureManager* figure = up ? up->GetComponent<FigureManager>() : nullptr;
+    if (!figure) return;
+
+    GameManager* gm = GameManager::Instance();
+    if (isStar && !isStarCount) {
+        isStarCount = true;
+        if (engine::SceneObject* s = starObj.get(); s && gm) {
+            // The star flies toward the counter for half a second and goes; the count shows at once.
+            if (engine::SceneObject* target = gm->starParent.get()) {
+                s->SetParent(target, true);
+                engine::Tweens::Move(s, target->transform().position(), 1.0f);
+            }
+            engine::Destroy(s, 0.5);
+        }
+        if (gm) {
+            gm->cntStar += 1;
+            engine::Log::Info("StarCount:" + std::to_string(gm->cntStar));
+            if (engine::Text* label = gm->starTxt.get()) label->text = std::to_string(gm->cntStar);
+        }
+    }
+    if (engine::Application::isAndroid() && engine::Prefs::GetInt("vibro_mute", 0) == 0)
+        engine::Haptics::Vibrate(10);
+    mover->EndKillPos(engine::Vector3::Min(mover->EndKillPos(), figure->transform().position()));
+    figure->EnterTriggerFigure(this, engine::Vector3::zero());
+    if (ball) ball->CntKiller(ball->CntKiller() + 1);
+}
+
+void FigurePartManager::OnCollisionEnter(const engine::Collision& collision) {
+    if (!isWall || !collision.sceneObject) return;
+    engine::SceneObject* hit = collision.sceneObject;
+    BallMovingManager* mover = hit->GetComponent<BallMovingManager>();
+    if (!mover || !mover->isMoved()) return;
+    BallManager* ball = hit->GetComponent<BallManager>();
+    // In fire mode a wall is smashed like a free part.
+    if (ball && ball->IsFireMode()) {
+        if (collision.collider) OnTriggerEnter(*collision.collider);
+        return;
+    }
+    engine::SceneObject* up = sceneObject()->parent();
+    FigureManager* figure = up ? up->GetComponent<FigureManager>() : nullptr;
+    if (figure && figure->IsKilled()) return;
+    if (figure) figure->FigureScaleEffect();
+    mover->SphereWall();
+    if (Decel* marker = hit->GetComponentInChildren<Decel>())
+        FigureInqMaker(marker->sceneObject(), &transform(), mover, ball, engine::Vector3::zero(), true);
 }
 
 }  // namespace spindle

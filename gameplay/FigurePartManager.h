@@ -1,8 +1,11 @@
 #pragma once
 // One part of a floor's ring. Its mesh renderer carries two materials (top and sides, trim), its
 // collider is a trigger while the part is free and solid once it is a wall, and its rigid body is
-// held by constraints until the floor is smashed. A part may carry a star. (The part's contact
-// rules are added beside this.)
+// held by constraints until the floor is smashed. A part may carry a star.
+//
+// The part decides what a contact with the ball means: the driven ball smashes the floor through a
+// free part (and collects the part's star); a wall stops or kills it unless the ball is in fire
+// mode; the bouncing ball's splat marker leaves a paint splat.
 
 #include <memory>
 #include <optional>
@@ -14,8 +17,14 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace spindle {
 
+class BallManager;
+class BallMovingManager;
 class FigureManager;
 
 class FigurePartManager : public engine::ComponentT<FigurePartManager> {
@@ -42,7 +51,20 @@ public:
     // The shared wall material, once a wall has been made.
     static std::shared_ptr<engine::Material> SharedWallMaterial();
 
+    // Places one paint splat from the splat marker on `other` under `parent` (see PlaceSplat):
+    // coloured with the cover of `b`, or of the ball manager found on `other` or above it. A ball
+    // driving down paints only when forced. `rotation` is Euler angles in radians; `bm` is not
+    // used. Returns the splat, or nullptr when none was placed.
+    static engine::SceneObject* FigureInqMaker(engine::SceneObject* other, engine::Transform* parent,
+                                               BallMovingManager* bm, BallManager* b,
+                                               const engine::Vector3& rotation, bool forceCreate);
+
+    // The star has been collected.
+    bool starCollected() const { return isStarCount; }
+
     void Start() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
     engine::MeshRenderer* Renderer() const;

@@ -1,41 +1,39 @@
 #include "gameplay/GameManager.h"
 
 #include <algorithm>
+#include <string>
 
+#include "feedback/SoundsSystemManager.h"
+#include "feedback/VibrationManager.h"
 #include "gameplay/BackgroundColorManager.h"
+#include "gameplay/BallManager.h"
+#include "gameplay/BallMovingManager.h"
 #include "gameplay/ColorSkinManger.h"
 #include "gameplay/FigureShapeManager.h"
+#include "gameplay/GameLog.h"
 #include "gameplay/RoadManager.h"
+#include "gameplay/ShootBallManager.h"
 #include "gameplay/SkinMananger.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Input.h"
 #include "progress/ManageStat.h"
+#include "screens/GameUiManager.h"
+#include "screens/MainPageManager.h"
 
 namespace spindle {
 
-// ---------------------------------------------------------------------------------------------
-// The ball until its own components exist.
-//
-// The round needs the ball's object (its start position, placing it on top) and the height the
-// camera follows. Both belong to the ball motion, `ballMoving`: its object is the ball, its Pos()
-// is what the camera follows, and the round's restart also calls its Reset(), the appearance's
-// Restyle() and ShootMode(false) (after placing the ball), and later the appearance's
-// ColorSet(col4), the fire ring and the in-game display (whose isWinTime lifts the camera's target
-// by 2.5). Until those components are in the scene the ball is the scene object named "Ball", and
-// it stays where the round puts it.
-// ---------------------------------------------------------------------------------------------
+namespace {
 
-engine::SceneObject* GameManager::BallObject() const {
-    return ballRoot.get();
+const engine::Color kRed{1, 0, 0, 1};
+const engine::Color kWhite{1, 1, 1, 1};
+
+const char* TrueFalse(bool b) {
+    return b ? "True" : "False";
 }
 
-float GameManager::BallFollowY() const {
-    const engine::SceneObject* ball = BallObject();
-    return ball ? ball->transform().position().y : 0.0f;
-}
-
-// ---------------------------------------------------------------------------------------------
+}  // namespace
 
 std::optional<float> GameManager::BallDepth(std::string_view n) {
     auto any = [&](std::initializer_list<std::string_view> names) {
@@ -48,26 +46,55 @@ std::optional<float> GameManager::BallDepth(std::string_view n) {
     return std::nullopt;
 }
 
+engine::SceneObject* GameManager::BallObject() const {
+    const BallMovingManager* motion = ballMoving.get();
+    return motion ? motion->sceneObject() : nullptr;
+}
+
+GameUiManager* GameManager::Display() const {
+    const MainPageManager* pages = uiPage.get();
+    return pages ? pages->uiPage.get() : nullptr;
+}
+
+bool GameManager::WinTime() const {
+    const GameUiManager* display = GameUiManager::Instance();
+    return display && display->isWinTime;
+}
+
+ShootBallManager* GameManager::fireMeter() const {
+    return fireBall.get();
+}
+
 void GameManager::Awake() {
-    ballRoot = engine::FindObject("Ball");
-    if (const engine::SceneObject* ball = BallObject()) posStart = ball->transform().position();
+    if (const engine::SceneObject* ball = BallObject()) {
+        posStart = ball->transform().position();
+        ballObj = ball->GetComponent<BallManager>();
+    }
+    fireBall = GetComponent<ShootBallManager>();
 }
 
 void GameManager::Start() {
+    // The in-app review request (InAppReviewManager ShowReview) joins with the rating prompts.
     engine::Application::SetTargetFrameRate(60);
     Restart();
 }
 
 void GameManager::Restart() {
     // A fresh round. The pitch climbs back to 1 at the first physics step.
+    if (GameUiManager* display = GameUiManager::Instance()) display->isWinTime = false;
     pitch = 0;
     noKill = 0;
     isContinue = false;
     isFinish = false;
 
-    // The ball back at its start (the ball motion and appearance reset here too; see above).
+    // The ball back at its start, bouncing, alive, without its fire look.
     engine::SceneObject* ball = BallObject();
     if (ball) ball->transform().SetPosition(posStart);
+    if (BallMovingManager* motion = ballMoving.get()) motion->Reset();
+    if (BallManager* look = ballObj.get()) {
+        look->Restyle();
+        look->ShootMode(false);
+    }
 
     // The level's template, palette and tower.
     const int level = ManageStat::Instance()->LevelPlayPref();
@@ -78,8 +105,13 @@ void GameManager::Restart() {
     RoadManager* road = roadBuilderObj.get();
     no = road ? road->RoadMade(level, palette, figure) : 0;
 
-    // The scene in the palette's colours (the fire ring, the ball and the display join here).
+    GameUiManager* display = Display();
+    if (display) display->FireProgressVisible(false, kWhite);
+
+    // The scene in the palette's colours.
     if (BackgroundColorManager* bg = bgSprite.get()) bg->SetColor(palette.col1, palette.col2);
+    if (BallManager* look = ballObj.get()) look->ColorSet(palette.col4);
+    if (display) display->SetImageColorSet(palette.col4);
 
     // The camera rig back at the origin.
     if (engine::SceneObject* rig = cameraFollow.get()) rig->transform().SetPosition(engine::Vector3::zero());
@@ -95,6 +127,100 @@ void GameManager::Restart() {
     }
 }
 
+void GameManager::OnPress(bool isClick) {
+    if (isClick)
+        if (MainPageManager* pages = uiPage.get()) pages->ShowMainMenu(false);
+    if (BallMovingManager* motion = ballMoving.get()) motion->BallMovingUp(isClick);
+}
+
+void GameManager::BrickDie() {
+    SoundsSystemManager::IsPitchPlay("Ball1", pitch, 0);
+    VibrationManager::VibrateLight();
+    ++noKill;
+    pitch += 0.06f;
+
+    ShootBallManager* meter = fireBall.get();
+    const int points = meter && meter->FireIsOn() ? 2 : 1;
+    ManageStat* stat = ManageStat::Instance();
+    stat->cntScore += points;
+    // The skin achievements' counter (BallSkinSystemManager score) grows by the same points.
+
+    if (noKill + 4 == no) {
+        if (GameUiManager* shown = GameUiManager::Instance()) shown->isWinTime = true;
+        engine::Log::Info("Enter IsWn");
+    }
+    if (GameUiManager* display = Display())
+        display->UiUpdate(no > 0 ? static_cast<float>(noKill) / static_cast<float>(no) : 0.0f, stat->cntScore);
+    LogInfo([&] { return std::to_string(noKill) + "--" + std::to_string(no); });
+
+    if (RoadManager* road = roadBuilderObj.get()) road->UpdateVisible();
+    if (meter) meter->BreakOnclick();
+
+    // The ball's look follows the meter.
+    if (BallManager* look = ballObj.get(); look && meter) {
+        if (meter->FireIsOn() && !look->IsFireMode()) look->ShootMode(true);
+        else if (!meter->FireIsOn() && look->IsFireMode()) look->ShootMode(false);
+    }
+}
+
+void GameManager::GameComplete() {
+    if (isFinish) return;
+    isFinish = true;
+    VibrationManager::VibrateMedium();
+    SoundsSystemManager::IsPlay("LvlComplete", 0);
+    ManageStat* stat = ManageStat::Instance();
+    const int level = stat->LevelPlayPref();
+    if (MainPageManager* pages = uiPage.get()) pages->ShowWin(level);
+    if (ShootBallManager* meter = fireBall.get()) meter->Reset();
+    stat->HighScorePlayPref(stat->cntScore);
+    // The level achievements (BallSkinSystemManager LvlFinished with the level) join here.
+}
+
+void GameManager::BallCresh() {
+    StartCoroutine(AdVisibleForCresh());
+}
+
+engine::Coroutine GameManager::AdVisibleForCresh() {
+    engine::SceneObject* overlay = nullptr;
+    if (MainPageManager* pages = uiPage.get()) overlay = pages->loadingPage.get();
+    if (overlay) overlay->SetActive(true);
+    co_await engine::WaitForSeconds{1.5f};
+
+    if (MainPageManager* pages = uiPage.get())
+        if (engine::SceneObject* o = pages->loadingPage.get()) o->SetActive(false);
+    // The ad front's interstitial (MainAdManager Show_Interstitial_Main) is asked for here.
+    SoundsSystemManager::IsPlay("LvlFail", 0);
+    VibrationManager::VibrateHeavy();
+
+    ManageStat* stat = ManageStat::Instance();
+    const bool canContinue = !isContinue && noKill > 10;
+    if (MainPageManager* pages = uiPage.get()) pages->ShowGameOver(canContinue, stat->cntScore);
+    if (ShootBallManager* meter = fireBall.get()) meter->Reset();
+    stat->HighScorePlayPref(stat->cntScore);
+    stat->cntScore = 0;
+    // The skin achievements' game over (BallSkinSystemManager EndGame) joins here.
+}
+
+void GameManager::Resume() {
+    if (engine::SceneObject* page = backPage.get()) page->SetActive(false);
+    isContinue = true;
+    const engine::Vector3 top = roadBuilderObj ? roadBuilderObj->TopFigurePos() : engine::Vector3::zero();
+    if (BallMovingManager* motion = ballMoving.get()) motion->Restyle(top);
+    if (BallManager* look = ballObj.get()) look->Restyle();
+}
+
+void GameManager::AdVisible(bool isReward) {
+    if (MainPageManager* pages = uiPage.get()) pages->DebugOut(std::string("AD SHOWN: ") + TrueFalse(isReward));
+    VibrationManager::VibrateMute(engine::Prefs::GetInt("vibro_mute", 0) == 1);
+    SoundsSystemManager::isSoundOff = engine::Prefs::GetInt("sfx_mute", 0) == 1;
+}
+
+void GameManager::AdUnVisible(bool isReward) {
+    if (MainPageManager* pages = uiPage.get()) pages->DebugOut(std::string("AD HIDDEN: ") + TrueFalse(isReward));
+    VibrationManager::VibrateMute(engine::Prefs::GetInt("vibro_mute", 0) == 1);
+    SoundsSystemManager::isSoundOff = engine::Prefs::GetInt("sfx_mute", 0) == 1;
+}
+
 void GameManager::Quit() {
     engine::Application::Quit();
 }
@@ -106,13 +232,28 @@ void GameManager::ExitButtonClick() {
 void GameManager::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
         if (engine::SceneObject* page = backPage.get()) page->SetActive(true);
+
+    const ShootBallManager* meter = fireBall.get();
+    const bool fire = meter && meter->FireIsOn();
+    if (GameUiManager* display = Display()) {
+        display->targetAmount = meter ? meter->GiveFill() : 0.0f;
+        if (fire)
+            display->FireProgressVisible(true, kRed);
+        else
+            display->FireProgressVisible(meter && meter->FireIsAcc(), kWhite);
+        display->FireWarningVisible(fire && meter->GiveFill() < 0.2f);
+    }
+    // The meter has drained: the fire look goes with it.
+    if (BallManager* look = ballObj.get(); look && !fire && look->IsFireMode()) look->ShootMode(false);
 }
 
 void GameManager::FixedUpdate() {
     // The rig eases after the ball while three or more floors remain.
     if (noKill >= 0 && no - noKill > 2)
         if (engine::SceneObject* rig = cameraFollow.get()) {
-            const float target = BallFollowY();
+            float target = 0;
+            if (const BallMovingManager* motion = ballMoving.get()) target = motion->Pos().y;
+            if (WinTime()) target += 2.5f;
             const engine::Vector3 c = rig->transform().position();
             rig->transform().SetPosition({0, c.y + (target - c.y) * 0.1f, c.z});
         }

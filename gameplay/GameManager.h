@@ -1,16 +1,15 @@
 #pragma once
-// The round controller: prepares a round for the stored level (tower built, ball on top), keeps the
-// round's count of smashed floors and its stars, and follows the ball with the camera rig. Every
-// other gameplay class reaches it through Instance(), the most recently created one.
-//
-// The parts of the round that are built beside this class (ball motion and appearance, fire
-// meter, pages and the in-game display, sound, haptics, adverts) join through the fields whose
-// types are only declared here; see "The ball until its own components exist" in GameManager.cpp
-// for the one place that stands in for them.
+// The round controller: prepares a round for the stored level (tower built, ball on top, main menu
+// showing), keeps the round's count of smashed floors, scores each smashed floor, follows the ball
+// with the camera rig, and ends the round in a win (GameComplete, from the finish ring) or in a
+// crash (the crash sequence, started by the ball's motion when the ball dies). After a crash one
+// continue per round puts the ball back on the highest floor still standing (Resume). Every other
+// gameplay class reaches it through Instance(), the most recently created one.
 
 #include <optional>
 #include <string_view>
 
+#include "platform/core/Coroutine.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Vector3.h"
 #include "platform/ui/Text.h"
@@ -20,6 +19,7 @@ namespace spindle {
 class BackgroundColorManager;
 class BallManager;
 class BallMovingManager;
+class GameUiManager;
 class MainPageManager;
 class RoadManager;
 class ShootBallManager;
@@ -41,6 +41,24 @@ public:
 
     // Prepares a new round for the stored level: tower, palette, camera, ball on top.
     void Restart();
+    // The player's touch: true hides the main menu and drives the ball down, false releases it.
+    void OnPress(bool isClick);
+    // One floor has been smashed: sound, haptic, points (2 in fire mode), display, the next
+    // hidden floor, the fire meter and the ball's fire look.
+    void BrickDie();
+    // The ball reached the finish; only the first call of a round counts.
+    void GameComplete();
+    // Starts the crash sequence.
+    void BallCresh();
+    // The crash sequence: loading overlay for 1.5 s of game time, then the fail sound and haptic
+    // and the game-over page (a continue offered once per round after more than 10 floors); the
+    // best score is stored before the running score is cleared.
+    engine::Coroutine AdVisibleForCresh();
+    // Continue after a crash: the ball back on the highest floor still standing.
+    void Resume();
+    // An advert was shown or hidden: a console line, then the stored mute settings again.
+    void AdVisible(bool isReward);
+    void AdUnVisible(bool isReward);
     // End the application (bound to controls in the scene).
     void Quit();
     void ExitButtonClick();
@@ -55,6 +73,7 @@ public:
     bool finished() const { return isFinish; }
     bool continued() const { return isContinue; }
     float smashPitch() const { return pitch; }
+    ShootBallManager* fireMeter() const;
 
     void OnCreate() override { _instance.SetNewest(this); }
     void Awake() override;
@@ -63,10 +82,10 @@ public:
     void FixedUpdate() override;
 
 private:
-    // The ball's root object (see GameManager.cpp).
     engine::SceneObject* BallObject() const;
-    // The height the camera rig follows.
-    float BallFollowY() const;
+    // The in-game display, when the page controller has one.
+    GameUiManager* Display() const;
+    bool WinTime() const;
 
     engine::Ref<ShootBallManager> fireBall;  // the fire meter on this object
     int no = 0;                              // floors of the current tower
@@ -75,7 +94,6 @@ private:
     float pitch = 1;                         // pitch of the smash sound
     engine::Vector3 posStart;                // the ball's start position
     bool isFinish = false;                   // the round has been completed
-    engine::Ref<engine::SceneObject> ballRoot;
 
     static inline engine::InstanceSlot<GameManager> _instance;
 };

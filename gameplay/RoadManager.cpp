@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gameplay/FigureManager.h"
+#include "gameplay/FinisherLineManage.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
@@ -152,9 +153,7 @@ void RoadManager::MakeEnd(const engine::Vector3& pos, const engine::Color& col) 
     if (!ring) return;
     engine::SceneObject* copy = engine::Instantiate(*ring, partObj.get());
     copy->transform().SetLocalPosition(pos);
-    // The ring takes `col` on its top through its finish-line component (SetColor), which is wired
-    // in with the finish line's own rules.
-    (void)col;
+    if (auto* finish = copy->GetComponent<FinisherLineManage>()) finish->SetColor(col);
 }
 
 void RoadManager::FillArrayWall(std::vector<int>& list, int cnt, int fillPer, float depth) {

@@ -375,6 +375,12 @@ PartMeshes MakeRingSegment(const RingProfile& p, int partCount, const std::strin
     }
     quad(ci(0, 0, 0), ci(0, 0, 1), ci(0, 1, 1), ci(0, 1, 0));
     quad(ci(cSteps, 0, 0), ci(cSteps, 1, 0), ci(cSteps, 1, 1), ci(cSteps, 0, 1));
+
+    // Modelled with z up; the part's frame has z down. A half turn about y brings the body below
+    // the top (z > 0) and keeps every face's winding, mirroring only the arc's direction.
+    const engine::Quaternion zDown = engine::Quaternion::Euler(0, 180, 0);
+    mb.Turn(zDown);
+    for (Vector3& p : col->vertices) p = {-p.x, p.y, -p.z};
     return {mb.Build(name), col};
 }
 
@@ -431,7 +437,8 @@ std::shared_ptr<engine::Mesh> MakeFinishBody(float innerRadius, float outerRadiu
     p.arcSteps = 64;
     PartMeshes seg = MakeRingSegment(p, 1, "FinishBody");
     std::vector<Vector3> v = seg.render->vertices(), n = seg.render->normals();
-    const engine::Quaternion up = engine::Quaternion::Euler(-90, 0, 0);
+    // The segment's z runs down; the ring's y runs up.
+    const engine::Quaternion up = engine::Quaternion::Euler(90, 0, 0);
     for (auto& x : v) x = up * x;
     for (auto& x : n) x = up * x;
     auto m = engine::Mesh::Create("FinishBody");

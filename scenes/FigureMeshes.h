@@ -3,8 +3,10 @@
 // own per figure template, the star that sits on a part, the finish ring and the central pipe.
 //
 // A ring segment is modelled as the part objects expect: in hundredths of a unit (a part object has
-// a scale of 50), local z up with the top surface at z = 0 and the underside below it, and local y
-// running out along the segment's middle, so the segment is an annular sector centred on +y. Its
+// a scale of 50), local z DOWN with the top surface at z = 0 and the body toward +z (below it), and
+// local y running out along the segment's middle, so the segment is an annular sector centred on +y.
+// (A part object turned by Euler(+90, 0, 0) then stands with its top up, and a splat under it with
+// no turn of its own projects along its +z straight down onto that top.) Its
 // cross-section (the profile, in the radius-height plane) is swept along the arc; the features of a
 // profile make each template look its own: rounded or bevelled edges, a dome, grooves, a step, a
 // lip, a slope, a taper, facets, and waves, scallops or a twist along the arc. Sub-mesh 0 is the top
@@ -67,7 +69,7 @@ PartMeshes MakeRingSegment(const RingProfile& profile, int partCount, const std:
 // rotation shows it flat and face up.
 std::shared_ptr<engine::Mesh> MakeStarMesh(float radius, const engine::Vector3& worldTurnEuler);
 
-// The finish ring, in world units with y up and its top at the origin: the body (one sub-mesh), and
+// The finish ring, with y up and its top at the origin, in the units of the sizes given: the body (one sub-mesh), and
 // the top plate (sub-mesh 0 takes the finish colour; with `checker`, sub-mesh 1 holds every other
 // sector for a chequered finish line).
 std::shared_ptr<engine::Mesh> MakeFinishBody(float innerRadius, float outerRadius, float thickness);

@@ -2,13 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "decals/DecalDotManager.h"
+#include "gameplay/BallMovingManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/ShootBallManager.h"
 #include "platform/app/StateDump.h"
 #include "platform/core/Engine.h"
 #include "progress/ManageStat.h"
 #include "progress/ProgressDump.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/Pages.h"
 #include "scenes/PlayScene.h"
+#include "screens/PagesDump.h"
 
 namespace spindle {
 
@@ -28,6 +33,33 @@ void RoundDump(nlohmann::ordered_json& v) {
     v["continued"] = gm->continued();
 }
 
+// "fire": the fire meter's fill, whether it is filling, whether fire mode is on.
+void FireDump(nlohmann::ordered_json& v) {
+    const GameManager* gm = GameManager::Instance();
+    const ShootBallManager* meter = gm ? gm->fireMeter() : nullptr;
+    if (!meter) return;
+    v["fill"] = meter->GiveFill();
+    v["filling"] = meter->FireIsAcc();
+    v["on"] = meter->FireIsOn();
+}
+
+// "ball": its height, and whether it is dead, resting on a wall, or driven down.
+void BallDump(nlohmann::ordered_json& v) {
+    const GameManager* gm = GameManager::Instance();
+    const BallMovingManager* ball = gm ? gm->ballMoving.get() : nullptr;
+    if (!ball) return;
+    v["y"] = ball->transform().position().y;
+    v["dead"] = ball->isDead();
+    v["stopped"] = ball->isStopped();
+    v["driven"] = ball->isMoved();
+}
+
+// "splats": the paint splats in the scene.
+void SplatDump(nlohmann::ordered_json& v) {
+    if (!GameManager::Instance()) return;
+    v = engine::Engine::Current().FindComponents<DecalDotManager>(true).size();
+}
+
 }  // namespace
 
 void InstallGame(engine::AppContext& ctx) {
@@ -37,6 +69,12 @@ void InstallGame(engine::AppContext& ctx) {
 
     RegisterProgressDump(ctx.dump);
     ctx.dump.Register("round", RoundDump);
+    ctx.dump.Register("fire", FireDump);
+    ctx.dump.Register("ball", BallDump);
+    ctx.dump.Register("splats", SplatDump);
+    // The pages read the command line's --debug-console when the scene is built.
+    PagesSetup::debugConsole = ctx.options.debugConsole;
+    RegisterPagesDump(ctx.dump);
 }
 
 }  // namespace spindle

@@ -6,16 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "feedback/SoundHolder.h"
 #include "gameplay/BackgroudManager.h"
 #include "gameplay/BackgroundColorManager.h"
 #include "gameplay/BallEffectManager.h"
 #include "gameplay/FigureManager.h"
 #include "gameplay/FigurePartManager.h"
 #include "gameplay/FigureShapeManager.h"
+#include "gameplay/BallManager.h"
+#include "gameplay/BallMovingManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/ManageParts.h"
 #include "gameplay/ManageRoadConfi.h"
 #include "gameplay/RoadManager.h"
 #include "gameplay/RotationPartManage.h"
+#include "gameplay/ShootBallManager.h"
 #include "gameplay/SkinMananger.h"
 #include "gameplay/UpdateOnCamera.h"
 #include "platform/core/Engine.h"
@@ -32,11 +37,15 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PlayArea.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/CoinCounter.h"
 #include "scenes/Art.h"
+#include "scenes/BallScene.h"
 #include "scenes/FigureMeshes.h"
+#include "scenes/FinishRing.h"
+#include "scenes/Pages.h"
 #include "scenes/PlaySceneData.h"
 
 namespace spindle {
@@ -52,8 +61,9 @@ using engine::Vector3;
 
 // The world rotation the star table gives a new star; its mesh is modelled to lie flat under it.
 const Vector3 kStarTurn{0, 90, 90};
-// Part objects: local z up, local y out along the segment's middle, modelled in hundredths.
-const Vector3 kPartTurn{-90, 0, 0};
+// Part objects: local z down (the top at z = 0, the body below it), local y out along the segment's
+// middle, modelled in hundredths; splats under a part project along its z onto the top.
+const Vector3 kPartTurn{90, 0, 0};
 constexpr float kPartScale = 50;
 
 std::shared_ptr<Material> Lit(const std::string& name, const Color& c) {
@@ -109,69 +119,6 @@ SceneObject* MakeFigureTemplate(const FigureTemplateData& f, SceneObject* starTe
     return figure;
 }
 
-engine::ParticleSystem* Particles(SceneObject* o, const std::shared_ptr<Material>& mat) {
-    auto* ps = o->AddComponent<engine::ParticleSystem>();
-    ps->SetSharedMaterial(mat);
-    ps->main.playOnAwake = false;
-    ps->main.loop = false;
-    ps->emission.rateOverTime = 0;
-    ps->colorOverLifetime.enabled = true;
-    ps->colorOverLifetime.start = Color::white();
-    ps->colorOverLifetime.end = {1, 1, 1, 0};
-    return ps;
-}
-
-// A finish ring: upright, its top at its origin. The body carries an effect runner for its pulse
-// and the top plate the finish colour; a solid disc under the ball's path and a trigger volume
-// above it meet the ball; two particle systems celebrate.
-SceneObject* MakeFinishTemplate(const FinishRingData& f, const PlaySceneData& d) {
-    SceneObject* ring = SceneObject::CreateTemplate(f.name);
-    const float ri = d.finishInnerRadius, ro = d.finishOuterRadius;
-
-    auto* solid = ring->AddComponent<engine::MeshCollider>();
-    solid->SetSharedMesh(MakeDiscCollision(ro, -0.16f, 0, f.name + "_Solid"));
-    auto* volume = ring->AddComponent<engine::MeshCollider>();
-    volume->SetSharedMesh(MakeDiscCollision(ro - 0.05f, 0, 0.15f, f.name + "_Volume"));
-    volume->SetIsTrigger(true);
-
-    SceneObject* body = SceneObject::CreateTemplate("RingBody", ring);
-    body->transform().SetLocalPosition({0, -0.012f, 0});
-    MeshObject(body, MakeFinishBody(ri, ro, 0.15f), {Lit("FinishBody", d.finishColor)});
-    body->AddComponent<BallEffectManager>();
-
-    SceneObject* top = SceneObject::CreateTemplate("Top", body);
-    top->transform().SetLocalPosition({0, 0.012f, 0});
-    MeshObject(top, MakeFinishTop(ri + 0.03f, ro - 0.07f, 0.02f, f.checker),
-               {Lit("FinishTop", d.finishColor), Lit("FinishTopWhite", Color(0.98f, 0.98f, 1, 1))});
-
-    auto sparks = Material::Create(Shading::Particle, "Confetti");
-    SceneObject* c1 = SceneObject::CreateTemplate("Celebrate1", ring);
-    c1->SetActive(false);
-    auto* confetti = Particles(c1, sparks);
-    confetti->main.startLifetime = {1.0f, 1.6f};
-    confetti->main.startSpeed = {2.5f, 4.5f};
-    confetti->main.startSize = {0.05f, 0.1f};
-    confetti->main.startColor = {1, 0.45f, 0.6f, 1};
-    confetti->main.startColorMax = {0.35f, 0.8f, 1, 1};
-    confetti->main.gravityModifier = 0.5f;
-    confetti->shape.kind = engine::ParticleSystem::ShapeKind::Cone;
-    confetti->shape.angle = 35;
-    confetti->shape.radius = 0.8f;
-    confetti->emission.bursts = {{0, 80, 1, 0.01f}};
-
-    SceneObject* c2 = SceneObject::CreateTemplate("Celebrate2", ring);
-    auto* glitter = Particles(c2, sparks);
-    glitter->main.startLifetime = {0.8f, 1.2f};
-    glitter->main.startSpeed = {0.5f, 1.5f};
-    glitter->main.startSize = {0.04f, 0.08f};
-    glitter->main.startColor = {1, 0.85f, 0.3f, 1};
-    glitter->main.startColorMax = {1, 1, 1, 1};
-    glitter->shape.kind = engine::ParticleSystem::ShapeKind::Circle;
-    glitter->shape.radius = ro;
-    glitter->emission.bursts = {{0, 50, 1, 0.01f}};
-    return ring;
-}
-
 engine::RectTransform* Rect(SceneObject* o) {
     return o->AddComponent<engine::RectTransform>();
 }
@@ -188,13 +135,16 @@ void BuildPlayScene() {
     for (const FigureTemplateData& f : d.figures)
         figures.emplace_back(MakeFigureTemplate(f, starTemplate, trimShade));
     std::vector<engine::Ref<SceneObject>> rings;
-    for (const FinishRingData& f : d.finishRings) rings.emplace_back(MakeFinishTemplate(f, d));
+    for (const FinishRingData& f : d.finishRings) rings.emplace_back(BuildFinishRingTemplate(f, d));
 
     // ---- level tables and the wallet
     SceneObject* tables = SceneObject::Create("LevelTables");
     tables->AddComponent<SkinMananger>()->listColor = d.palettes;
     tables->AddComponent<FigureShapeManager>()->figureList = figures;
     tables->AddComponent<ManageRoadConfi>();
+    auto* catalogue = tables->AddComponent<ManageParts>();
+    catalogue->partList = figures;
+    catalogue->partEndingList = rings;
     SceneObject::Create("Wallet")->AddComponent<CoinCounter>()->initialCoinCnt = d.initialCoins;
 
     // ---- the backdrop: the palette's gradient times a soft pattern
@@ -222,13 +172,12 @@ void BuildPlayScene() {
     road->roadSetting = d.roadSetting;
     road->roadRotateSetting = d.roadRotateSetting;
 
-    // ---- the ball: its root at the origin, the visible sphere resting on the root's level
-    SceneObject* ball = SceneObject::Create("Ball");
-    SceneObject* cover = SceneObject::Create("BallCover", ball);
-    SceneObject* sphere = engine::Primitives::CreateObject("Sphere", engine::Primitives::Sphere(32, 20),
-                                                           Lit("BallPlain", d.ballColor), cover);
-    sphere->transform().SetLocalPosition({0, 0.15f, 0});
-    sphere->transform().SetLocalScale({0.3f, 0.3f, 0.3f});
+    // ---- the ball: its root at the origin (where the round starts it), the sound holder
+    const BallParts ball = BuildBall(d);
+    // Play is enabled by the main menu's Play button; until the menu does so, the scene enables it
+    // here so the round can be played. Remove this line with the menu's Play button.
+    ball.look->isValue = true;
+    BuildSoundHolder(nullptr);
 
     // ---- the camera rig
     SceneObject* rig = SceneObject::Create("CameraRig");
@@ -273,11 +222,18 @@ void BuildPlayScene() {
     // ---- the round controller, at the origin (the template rows use its x and y)
     SceneObject* game = SceneObject::Create("GameManager");
     auto* gm = game->AddComponent<GameManager>();
+    game->AddComponent<ShootBallManager>();
+    gm->ballMoving = ball.motion;
+    // A finger on the screen where no control is drives the ball.
+    game->AddComponent<engine::PlayArea>()->onPress.Add(gm, &GameManager::OnPress);
     gm->cameraFollow = rig;
     gm->roadBuilderObj = road;
     gm->bgSprite = bgColour;
     gm->starTxt = text;
     gm->starParent = starTarget;
+
+    // ---- the pages over the round, on the same canvas
+    BuildPages(canvas, gm, d.links);
 }
 
 }  // namespace spindle

@@ -164,6 +164,13 @@ bool ParsePlaySceneData(const std::string& text, PlaySceneData& out, std::string
         Read(*c, "star", d.starColor);
     }
     Read(root, "initialCoins", d.initialCoins);
+    if (const json* l = Find(root, "links")) {
+        Read(*l, "store", d.links.store);
+        Read(*l, "developer", d.links.developer);
+        Read(*l, "privacy", d.links.privacy);
+        Read(*l, "mail", d.links.mail);
+        Read(*l, "social", d.links.social);
+    }
     FillEmpty(d);
     out = std::move(d);
     return true;

@@ -25,6 +25,16 @@ struct FinishRingData {
     bool checker = false;
 };
 
+// The addresses the pages open: the store's app page (the package identifier is appended), the
+// maker's page of other games, the privacy policy, the support mail link and the social page.
+struct PageLinksData {
+    std::string store = "https://play.google.com/store/apps/details?id=";
+    std::string developer = "https://play.google.com/store/apps/developer?id=Spindle+Games";
+    std::string privacy = "https://spindlecrash.com/privacy";
+    std::string mail = "mailto:support@spindlecrash.com?subject=subject&body=body";
+    std::string social = "https://www.instagram.com/spindlecrash/";
+};
+
 struct PlaySceneData {
     std::vector<ColorSkinManger> palettes;
     std::vector<FigureTemplateData> figures;
@@ -49,6 +59,7 @@ struct PlaySceneData {
     engine::Color finishColor{1.0f, 0.98f, 0.94f, 1};
     engine::Color starColor{1.0f, 0.82f, 0.25f, 1};
     int initialCoins = 100;
+    PageLinksData links;
 };
 
 // Reads the text; false (with `error`) when it is not a JSON object.

@@ -1,24 +1,211 @@
 #include "screens/MainPageManager.h"
 
-#include "platform/core/Log.h"
+#include "gameplay/BackgroudManager.h"
+#include "gameplay/BallManager.h"
+#include "gameplay/GameManager.h"
+#include "platform/core/Clock.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Canvas.h"
+#include "progress/AntiTime.h"
+#include "progress/CoinCounter.h"
+#include "progress/DebugConsole.h"
+#include "progress/ManageStat.h"
+#include "screens/GameOverPage.h"
+#include "screens/GameUiManager.h"
+#include "screens/GameWinPage.h"
+#include "screens/MainMenuManager.h"
+#include "screens/WindManage.h"
 
 namespace spindle {
 
+namespace {
+
+const char* TrueFalse(bool b) {
+    return b ? "True" : "False";
+}
+
+}  // namespace
+
+void MainPageManager::OnCreate() {
+    _instance.SetNewest(this);
+    if (auto* canvas = GetComponent<engine::Canvas>())
+        canvas->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    // The statistics and other parts write their console lines through here; the sink looks the
+    // controller up on each line, so it never reaches one that is gone.
+    DebugConsole::sink = [](const std::string& line) {
+        if (MainPageManager* pages = Instance())
+            pages->DebugOut(line);
+        else
+            engine::Log::Info(line);
+    };
+}
+
+void MainPageManager::OnDestroy() {
+    if (Instance() == this) DebugConsole::sink = nullptr;
+}
+
+void MainPageManager::Start() {
+    DebugOut(std::string("FIRST launch: ") + TrueFalse(!engine::Prefs::HasKey("init_ads_delay")));
+    DebugOut("DAY: " + std::to_string(ManageStat::Instance()->DaysFromStart()));
+    DebugOut("Anti CHEAT: " + AntiTime::Instance()->StrDebug());
+    // The very first launch starts the adverts after 1 s, every later one after 0.1 s.
+    Invoke([this] { InitADS(); }, engine::Prefs::GetFloat("init_ads_delay", 1));
+    engine::Prefs::SetFloat("init_ads_delay", 0.1f);
+    engine::Prefs::Save();
+    if (MainMenuManager* menu = mainMenuPage.get()) menu->WindShow(true);
+    InvokeRepeating([this] { WriteFPS(); }, 1, 0.5f);
+}
+
+void MainPageManager::Update() {
+    const CoinCounter* wallet = CoinCounter::Instance();
+    if (!wallet) return;
+    const std::string balance = std::to_string(wallet->Coins());
+    for (engine::Text* label : {coin.get(), coinWinTxt.get(), coinLoseTxt.get()})
+        if (label) label->text = balance;
+}
+
+void MainPageManager::WriteFPS() {
+    const float dt = engine::Time::unscaledDeltaTime();
+    fps = dt > 0 ? 1 / dt : 0;
+}
+
+void MainPageManager::InitADS() {
+    engine::Log::Info("Tobrin Load Ad");
+    // The ad front lands later: here the app-open advert is shown (AdmobAdManager.ShowAppOpenAd) and
+    // the banner loaded (MainAdManager.Load_Banner_Main).
+}
+
 void MainPageManager::ShowMainMenu(bool show) {
-    engine::Log::Info(std::string("ShowMainMenu ") + (show ? "True" : "False"));
+    MainMenuManager* menu = mainMenuPage.get();
+    if (!menu) return;
+    if (show)
+        menu->WindShow(true);
+    else if (menu->IsVisible())
+        menu->WindShow(false);
 }
 
 void MainPageManager::ShowGameOver(bool canContinue, int scores) {
-    engine::Log::Info(std::string("ShowGameOver ") + (canContinue ? "True" : "False") + " " +
-                      std::to_string(scores));
+    if (GameOverPage* page = gameOverPage.get()) page->Visible(canContinue, scores, 0);
 }
 
 void MainPageManager::ShowWin(int level) {
-    engine::Log::Info("ShowWin " + std::to_string(level));
+    if (GameWinPage* page = gameWinPage.get()) page->WiningPageVisible(level);
+}
+
+void MainPageManager::ShowMessage(const std::string& text) {
+    // The message page lands later; until then the message goes to the log.
+    engine::Log::Info("Message: " + text);
+}
+
+bool MainPageManager::ShowRateUS(bool force) {
+    // The rating page (and its CanVisible) lands later; until then it is never shown.
+    engine::Log::Info(std::string("ShowRateUS ") + TrueFalse(force) + ": no rating page yet");
+    return false;
+}
+
+void MainPageManager::PlayMainBtnClick(engine::SceneObject* btnObj) {
+    PressBounce(btnObj, downScale, downSpeed, upSpeed, this, [this] {
+        engine::Log::Info("Earn Button Click");
+        ShowMainMenu(false);
+    });
+}
+
+void MainPageManager::NewBackground() {
+    if (BackgroudManager* bg = BackgroudManager::Instance()) bg->Changebg();
+}
+
+void MainPageManager::ChangeBall() {
+    if (BallManager* ball = BallManager::Instance()) ball->ChangeBallCover();
+}
+
+void MainPageManager::ResetStars() {
+    GameManager* round = gamePage.get();
+    if (!round) return;
+    round->cntStar = 0;
+    if (engine::Text* label = round->starTxt.get()) label->text = "0";
+}
+
+void MainPageManager::NextBtnClick(engine::SceneObject* btnObj) {
+    PressBounce(btnObj, downScale, downSpeed, upSpeed, this, [this] {
+        // The level goes up before the round is rebuilt, so the new tower is the next level's; the
+        // running score carries over (a crash clears it, a win does not).
+        NewBackground();
+        ManageStat* stat = ManageStat::Instance();
+        stat->LevelPlayPref(stat->LevelPlayPref() + 1);
+        if (GameWinPage* page = gameWinPage.get()) page->WindHide();
+        if (GameManager* round = gamePage.get()) round->Restart();
+        if (GameUiManager* ui = uiPage.get()) ui->UiUpdate(0, stat->cntScore);
+        ShowMainMenu(true);
+        ResetStars();
+    });
+}
+
+void MainPageManager::RestartBtnClick(engine::SceneObject* btnObj) {
+    PressBounce(btnObj, downScale, downSpeed, upSpeed, this, [this] {
+        NewBackground();
+        if (GameOverPage* page = gameOverPage.get()) page->WindHide();
+        ShowMainMenu(true);
+        if (GameUiManager* ui = uiPage.get()) ui->UiUpdate(0, 0);
+        if (GameManager* round = gamePage.get()) round->Restart();
+        ChangeBall();
+        ResetStars();
+    });
+}
+
+void MainPageManager::HomeBtnClick(engine::SceneObject* btnObj) {
+    PressBounce(btnObj, downScale, downSpeed, upSpeed, this, [this] {
+        NewBackground();
+        if (GameOverPage* page = gameOverPage.get()) page->WindHide();
+        if (GameWinPage* page = gameWinPage.get()) page->WindHide();
+        ShowMainMenu(true);
+        if (GameUiManager* ui = uiPage.get()) ui->UiUpdate(0, 0);
+        if (GameManager* round = gamePage.get()) round->Restart();
+        ChangeBall();
+        ResetStars();
+    });
+}
+
+void MainPageManager::ShopBtnClick(engine::SceneObject* btnObj) {
+    PressBounce(btnObj, downScale, downSpeed, upSpeed, this, [this] {
+        isShopPage = true;
+        StartCoroutine(InterstitialGate(
+            loadingPage, 1.5f, 0.02f, [] { engine::Log::Info("Tobrin Show Interstitial"); },
+            [] {
+                // The shop page lands later; here it is shown (WindShow of shopPage with true).
+                engine::Log::Info("Shop gate done: no shop page yet");
+            }));
+    });
+}
+
+void MainPageManager::OnClickWatchRewaredToEarnCoin(engine::SceneObject* btnObj) {
+    // The coins come from the ad front when the network reports the reward; nothing is granted here.
+    PressBounce(btnObj, downScale, downSpeed, upSpeed, this, [] {
+        RequestRewarded();
+        engine::Log::Info("Tobrin Earn Complete Method");
+    });
+}
+
+void MainPageManager::CompleteMethod(bool complate) {
+    if (!complate) return;
+    if (CoinCounter* wallet = CoinCounter::Instance()) wallet->AddCoins(15);
 }
 
 void MainPageManager::DebugOut(const std::string& str) {
-    engine::Log::Info("console: " + str);
+    engine::Text* label = debugTxt.get();
+    if (!label || !label->sceneObject()->activeInHierarchy()) return;
+    if (m_txtDebugLines > 34) {
+        label->text.clear();
+        m_txtDebugLines = 0;
+    }
+    label->text += str + "\n";
+    ++m_txtDebugLines;
+}
+
+void MainPageManager::HandleLog(const std::string& logString, const std::string&, engine::LogType type) {
+    std::string line = "log ";
+    line += engine::LogTypeName(type)[0];
+    if (type == engine::LogType::Exception) line += 'x';
+    DebugOut(line + " " + logString);
 }
 
 }  // namespace spindle

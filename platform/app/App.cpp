@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/app/Autoplay.h"
 #include "platform/app/DeviceCommands.h"
 #include "platform/app/InputCommands.h"
 #include "platform/app/MainLoop.h"
@@ -118,6 +119,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         StateDump dump(engine, store);
         AppContext ctx{engine, options, store, commands, dump};
         if (installGame) installGame(ctx);
+        if (options.autoplay) InstallAutoplay(ctx, !windowed);
 
         std::vector<ScriptLine> script;
         if (!options.script.empty()) {

@@ -1,0 +1,230 @@
+#include "scenes/BallScene.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "decals/Decel.h"
+#include "decals/SplatTemplate.h"
+#include "gameplay/BallCoverManager.h"
+#include "gameplay/BallEffectManager.h"
+#include "gameplay/BallManager.h"
+#include "gameplay/BallMovingManager.h"
+#include "gameplay/SkinChangerManager.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+#include "scenes/BallSkins.h"
+#include "scenes/PlaySceneData.h"
+
+namespace spindle {
+
+namespace {
+
+using engine::Color;
+using engine::Material;
+using engine::ParticleSystem;
+using engine::SceneObject;
+using engine::Shading;
+using engine::Vector3;
+
+// The visible sphere: radius 0.15, resting on the root (the root is the ball's bottom point, so the
+// squash of the root scales the ball about the floor it lands on).
+const Vector3 kSphereCentre{0, 0.15f, 0};
+constexpr float kSphereScale = 0.3f;
+
+SceneObject* MeshObject(SceneObject* o, std::shared_ptr<engine::Mesh> mesh,
+                        std::vector<std::shared_ptr<Material>> materials) {
+    o->AddComponent<engine::MeshFilter>(std::move(mesh));
+    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterials(std::move(materials));
+    o->SetLayer(kBallLayer);
+    return o;
+}
+
+ParticleSystem* Effect(SceneObject* o, const std::string& material, bool additive) {
+    auto mat = Material::Create(Shading::Particle, material);
+    if (additive) mat->SetBlend(engine::BlendMode::Additive);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->SetSharedMaterial(mat);
+    ps->main.playOnAwake = false;
+    ps->main.loop = false;
+    ps->main.simulationSpace = ParticleSystem::SimulationSpace::World;
+    ps->emission.rateOverTime = 0;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.start = Color::white();
+    ps->colorOverLifetime.end = {1, 1, 1, 0};
+    return ps;
+}
+
+// Paint drops at each bounce (and two at a death); each copy removes itself when it is done.
+ParticleSystem* KillBurst(SceneObject* ball) {
+    SceneObject* o = SceneObject::Create("KillBurst", ball);
+    auto* ps = Effect(o, "BallBurst", false);
+    ps->main.duration = 0.3f;
+    ps->main.startLifetime = {0.25f, 0.45f};
+    ps->main.startSpeed = {0.8f, 2.0f};
+    ps->main.startSize = {0.035f, 0.075f};
+    ps->main.gravityModifier = 0.5f;
+    ps->main.stopAction = ParticleSystem::StopAction::Destroy;
+    ps->shape.kind = ParticleSystem::ShapeKind::Hemisphere;
+    ps->shape.radius = 0.08f;
+    ps->sizeOverLifetime.enabled = true;
+    ps->sizeOverLifetime.start = 1;
+    ps->sizeOverLifetime.end = 0.3f;
+    ps->emission.bursts = {{0, 10, 1, 0.01f}};
+    return ps;
+}
+
+// The flames of fire mode: a steady stream that stays behind as the ball falls.
+ParticleSystem* FireFlames(SceneObject* ball) {
+    SceneObject* o = SceneObject::Create("FireFlames", ball);
+    o->transform().SetLocalPosition(kSphereCentre);
+    auto* ps = Effect(o, "Flames", true);
+    ps->main.loop = true;
+    ps->main.duration = 1;
+    ps->main.startLifetime = {0.25f, 0.45f};
+    ps->main.startSpeed = {0.4f, 1.1f};
+    ps->main.startSize = {0.14f, 0.26f};
+    ps->main.startColor = {1, 0.35f, 0.05f, 1};
+    ps->main.startColorMax = {1, 0.85f, 0.2f, 1};
+    ps->main.gravityModifier = -0.15f;
+    ps->main.maxParticles = 200;
+    ps->shape.kind = ParticleSystem::ShapeKind::Sphere;
+    ps->shape.radius = 0.13f;
+    ps->emission.rateOverTime = 90;
+    ps->sizeOverLifetime.enabled = true;
+    ps->sizeOverLifetime.start = 1;
+    ps->sizeOverLifetime.end = 0.2f;
+    ps->colorOverLifetime.start = {1, 1, 1, 0.95f};
+    ps->colorOverLifetime.end = {1, 0.4f, 0.2f, 0};
+    return ps;
+}
+
+// The flash when fire mode starts.
+ParticleSystem* FireStart(SceneObject* ball) {
+    SceneObject* o = SceneObject::Create("FireStart", ball);
+    o->transform().SetLocalPosition(kSphereCentre);
+    auto* ps = Effect(o, "FireFlash", true);
+    ps->main.duration = 0.3f;
+    ps->main.startLifetime = {0.25f, 0.4f};
+    ps->main.startSpeed = {2.0f, 4.0f};
+    ps->main.startSize = {0.08f, 0.18f};
+    ps->main.startColor = {1, 0.6f, 0.1f, 1};
+    ps->main.startColorMax = {1, 1, 0.8f, 1};
+    ps->shape.kind = ParticleSystem::ShapeKind::Sphere;
+    ps->shape.radius = 0.1f;
+    ps->emission.bursts = {{0, 36, 1, 0.01f}};
+    return ps;
+}
+
+// A skin or the plain ball: the sphere at the ball's centre, spun by its own effect runner at
+// each bounce.
+SceneObject* SphereObject(const std::string& name, SceneObject* cover, const std::shared_ptr<engine::Mesh>& mesh,
+                          const std::shared_ptr<Material>& material) {
+    SceneObject* o = MeshObject(SceneObject::Create(name, cover), mesh, {material});
+    o->transform().SetLocalPosition(kSphereCentre);
+    o->transform().SetLocalScale({kSphereScale, kSphereScale, kSphereScale});
+    o->AddComponent<BallEffectManager>();
+    return o;
+}
+
+// The pieces a ball shatters into: wedges of the sphere, each a free-falling body of its own
+// (no collider: they meet nothing).
+SceneObject* PiecesTemplate() {
+    SceneObject* t = SceneObject::CreateTemplate("BallPieces");
+    std::vector<Vector3> centres;
+    std::vector<std::shared_ptr<engine::Mesh>> meshes = MakeBallPieces(8, centres);
+    auto plain = Material::Create(Shading::Lit, "BallPiece");
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        SceneObject* piece = MeshObject(SceneObject::CreateTemplate("Piece", t), meshes[i], {plain});
+        piece->transform().SetLocalPosition(kSphereCentre + centres[i] * kSphereScale);
+        piece->transform().SetLocalScale({kSphereScale, kSphereScale, kSphereScale});
+        piece->AddComponent<engine::Rigidbody>()->SetMass(0.1f);
+    }
+    return t;
+}
+
+}  // namespace
+
+BallParts BuildBall(const PlaySceneData& d) {
+    engine::LayerMask::SetLayerName(kBallLayer, "Ball");
+    BallParts out;
+    SceneObject* ball = SceneObject::Create("Ball");
+    out.root = ball;
+    out.motion = ball->AddComponent<BallMovingManager>();
+    out.look = ball->AddComponent<BallManager>();
+    ball->AddComponent<BallEffectManager>();
+    auto* body = ball->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    // Raised so that at the bottom of a bounce it stays clear of the floor: a bouncing ball never
+    // smashes; driven down, it enters the next floor and smashes it.
+    auto* collider = ball->AddComponent<engine::SphereCollider>();
+    collider->SetRadius(0.12f);
+    collider->SetCenter({0, 0.18f, 0});
+
+    // ---- the cover: the plain sphere, the skins, the trail
+    SceneObject* coverObject = SceneObject::Create("BallCover", ball);
+    auto* cover = coverObject->AddComponent<BallCoverManager>();
+    auto sphereMesh = MakeBallSphere();
+    auto plainMaterial = Material::Create(Shading::Lit, "BallPlain");
+    plainMaterial->SetColor(d.ballColor);
+    SceneObject* plain = SphereObject("Sphere", coverObject, sphereMesh, plainMaterial);
+
+    std::vector<engine::Ref<SceneObject>> skins;
+    for (const BallSkin& skin : MakeBallSkins()) {
+        SceneObject* o = SphereObject(skin.name, coverObject, sphereMesh, skin.material);
+        if (skin.extraMesh) {
+            SceneObject* extra = MeshObject(SceneObject::Create("Ring", o), skin.extraMesh, {skin.extraMaterial});
+            extra->transform().SetLocalEulerAngles({22, 0, 12});
+        }
+        o->SetActive(false);
+        skins.emplace_back(o);
+        cover->ballsMaterial.push_back(skin.material);
+    }
+
+    SceneObject* trailObject = SceneObject::Create("Trail", coverObject);
+    trailObject->transform().SetLocalPosition(kSphereCentre);
+    auto* trail = trailObject->AddComponent<engine::TrailRenderer>();
+    trail->SetSharedMaterial(Material::Create(Shading::Trail, "BallTrail"));
+    trail->time = 0.25f;
+    trail->startWidth = 0.24f;
+    trail->endWidth = 0.02f;
+    trail->endColor = {1, 1, 1, 0};
+
+    cover->partObject = PiecesTemplate();
+    cover->trailObj = trailObject;
+    cover->sphereObj = plain;
+
+    // The skin list by index: the plain ball, then the skins.
+    auto* skinList = coverObject->AddComponent<SkinChangerManager>();
+    skinList->ballSkinList.emplace_back(plain);
+    skinList->ballSkinList.insert(skinList->ballSkinList.end(), skins.begin(), skins.end());
+
+    // ---- effects
+    BallManager* look = out.look;
+    look->killParticleEffect = KillBurst(ball);
+    look->fireParticleEffect = FireFlames(ball);
+    look->fireStartParticle = FireStart(ball);
+    look->ballCover = cover;
+    look->skinCoverOfBall = cover;
+    look->sphereBallObject = {plain};
+    look->objectsBall = skins;
+
+    // ---- the splat marker: at the root, with a small trigger that reaches the floor at the bottom
+    // of each bounce (a trigger never pushes the ball).
+    SceneObject* marker = SceneObject::Create("Decel", ball);
+    marker->AddComponent<Decel>()->decelObj = BuildSplatTemplate("Splat", ~engine::LayerMask::Of(kBallLayer).value);
+    auto* reach = marker->AddComponent<engine::SphereCollider>();
+    reach->SetRadius(0.05f);
+    reach->SetCenter({0, 0.02f, 0});
+    reach->SetIsTrigger(true);
+    return out;
+}
+
+}  // namespace spindle

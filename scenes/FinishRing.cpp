@@ -1,0 +1,158 @@
+#include "scenes/FinishRing.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gameplay/BallEffectManager.h"
+#include "gameplay/FinisherLineManage.h"
+#include "gameplay/RotationPartManage.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "scenes/FigureMeshes.h"
+
+namespace spindle {
+
+namespace {
+
+using engine::Color;
+using engine::Material;
+using engine::SceneObject;
+using engine::Shading;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr float kUnit = 1.0f / kFinishRingScale;  // one world unit in the ring's own units
+
+std::shared_ptr<Material> Lit(const std::string& name, const Color& c) {
+    auto m = Material::Create(Shading::Lit, name);
+    m->SetColor(c);
+    return m;
+}
+
+SceneObject* MeshObject(SceneObject* o, std::shared_ptr<engine::Mesh> mesh,
+                        std::vector<std::shared_ptr<Material>> materials) {
+    o->AddComponent<engine::MeshFilter>(std::move(mesh));
+    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterials(std::move(materials));
+    return o;
+}
+
+engine::ParticleSystem* Particles(SceneObject* o, const std::shared_ptr<Material>& mat) {
+    // The effects live in world units under the ring's scale.
+    o->transform().SetLocalScale({kUnit, kUnit, kUnit});
+    auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->SetSharedMaterial(mat);
+    ps->main.playOnAwake = false;
+    ps->main.loop = false;
+    ps->emission.rateOverTime = 0;
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.start = Color::white();
+    ps->colorOverLifetime.end = {1, 1, 1, 0};
+    return ps;
+}
+
+// A crown round the pipe: a band with eight points, gold on both faces, in the ring's units.
+std::shared_ptr<engine::Mesh> CrownMesh(float radius, float band, float peak) {
+    const int points = 8, perPoint = 8;
+    const int steps = points * perPoint;
+    std::vector<Vector3> v, n;
+    std::vector<Vector2> uv;
+    std::vector<int> t;
+    for (int i = 0; i <= steps; ++i) {
+        const float a = 2 * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(steps);
+        const float f = static_cast<float>(i % perPoint) / perPoint;  // 0 .. 1 across one point
+        const float top = band + (peak - band) * (1 - std::fabs(2 * f - 1));
+        const Vector3 out{std::cos(a), 0, std::sin(a)};
+        v.push_back(out * radius);
+        v.push_back(out * radius + Vector3(0, top, 0));
+        n.push_back(out);
+        n.push_back(out);
+        uv.push_back({static_cast<float>(i) / steps, 0});
+        uv.push_back({static_cast<float>(i) / steps, 1});
+    }
+    for (int i = 0; i < steps; ++i) {
+        const int a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+        // Fronts face outward: (b - a) x (c - a) along `out`.
+        t.insert(t.end(), {a, b, d, a, d, c});
+    }
+    auto m = engine::Mesh::Create("Crown");
+    m->SetVertices(std::move(v));
+    m->SetNormals(std::move(n));
+    m->SetUVs(std::move(uv));
+    m->SetTriangles(t);
+    return m;
+}
+
+SceneObject* RewardTemplate() {
+    SceneObject* crown = SceneObject::CreateTemplate("RingReward");
+    auto gold = Lit("CrownGold", {1.0f, 0.8f, 0.22f, 1});
+    gold->doubleSided = true;
+    MeshObject(crown, CrownMesh(0.36f * kUnit, 0.1f * kUnit, 0.3f * kUnit), {gold});
+    crown->AddComponent<RotationPartManage>()->speed = 1.2f;
+    return crown;
+}
+
+}  // namespace
+
+SceneObject* BuildFinishRingTemplate(const FinishRingData& f, const PlaySceneData& d) {
+    SceneObject* ring = SceneObject::CreateTemplate(f.name);
+    ring->transform().SetLocalScale({kFinishRingScale, kFinishRingScale, kFinishRingScale});
+    const float ri = d.finishInnerRadius * kUnit, ro = d.finishOuterRadius * kUnit;
+
+    auto* finish = ring->AddComponent<FinisherLineManage>();
+    auto* solid = ring->AddComponent<engine::MeshCollider>();
+    solid->SetSharedMesh(MakeDiscCollision(ro, -0.16f * kUnit, 0, f.name + "_Solid"));
+    auto* volume = ring->AddComponent<engine::MeshCollider>();
+    volume->SetSharedMesh(MakeDiscCollision(ro - 0.05f * kUnit, 0, 0.15f * kUnit, f.name + "_Volume"));
+    volume->SetIsTrigger(true);
+
+    SceneObject* body = SceneObject::CreateTemplate("RingBody", ring);
+    body->transform().SetLocalPosition({0, -0.012f * kUnit, 0});
+    MeshObject(body, MakeFinishBody(ri, ro, 0.15f * kUnit), {Lit("FinishBody", d.finishColor)});
+    body->AddComponent<BallEffectManager>();
+
+    SceneObject* top = SceneObject::CreateTemplate("Top", body);
+    top->transform().SetLocalPosition({0, 0.012f * kUnit, 0});
+    MeshObject(top, MakeFinishTop(ri + 0.03f * kUnit, ro - 0.07f * kUnit, 0.02f * kUnit, f.checker),
+               {Lit("FinishTop", d.finishColor), Lit("FinishTopWhite", Color(0.98f, 0.98f, 1, 1))});
+
+    auto sparks = Material::Create(Shading::Particle, "Confetti");
+    SceneObject* c1 = SceneObject::CreateTemplate("Celebrate1", ring);
+    c1->SetActive(false);
+    auto* confetti = Particles(c1, sparks);
+    confetti->main.startLifetime = {1.0f, 1.6f};
+    confetti->main.startSpeed = {2.5f, 4.5f};
+    confetti->main.startSize = {0.05f, 0.1f};
+    confetti->main.startColor = {1, 0.45f, 0.6f, 1};
+    confetti->main.startColorMax = {0.35f, 0.8f, 1, 1};
+    confetti->main.gravityModifier = 0.5f;
+    confetti->shape.kind = engine::ParticleSystem::ShapeKind::Cone;
+    confetti->shape.angle = 35;
+    confetti->shape.radius = 0.8f;
+    confetti->emission.bursts = {{0, 80, 1, 0.01f}};
+
+    SceneObject* c2 = SceneObject::CreateTemplate("Celebrate2", ring);
+    auto* glitter = Particles(c2, sparks);
+    glitter->main.startLifetime = {0.8f, 1.2f};
+    glitter->main.startSpeed = {0.5f, 1.5f};
+    glitter->main.startSize = {0.04f, 0.08f};
+    glitter->main.startColor = {1, 0.85f, 0.3f, 1};
+    glitter->main.startColorMax = {1, 1, 1, 1};
+    glitter->shape.kind = engine::ParticleSystem::ShapeKind::Circle;
+    glitter->shape.radius = d.finishOuterRadius;
+    glitter->emission.bursts = {{0, 50, 1, 0.01f}};
+
+    finish->partObj = RewardTemplate();
+    finish->particleSystem1 = confetti;
+    finish->particleSystem2 = glitter;
+    finish->finishObj = body;
+    finish->topFinishObj = top->GetComponent<engine::MeshRenderer>();
+    return ring;
+}
+
+}  // namespace spindle

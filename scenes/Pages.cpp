@@ -1,0 +1,531 @@
+#include "scenes/Pages.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gameplay/BallEffectManager.h"
+#include "gameplay/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Mathf.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+#include "scenes/Art.h"
+#include "scenes/LoadingDots.h"
+#include "scenes/PageArt.h"
+#include "screens/GameOverPage.h"
+#include "screens/GameUiManager.h"
+#include "screens/GameWinPage.h"
+#include "screens/MainMenuManager.h"
+#include "screens/MainPageManager.h"
+
+namespace spindle {
+
+namespace {
+
+using engine::Color;
+using engine::FontStyle;
+using engine::Image;
+using engine::SceneObject;
+using engine::Text;
+using engine::TextAnchor;
+using engine::Vector2;
+using pageart::Icon;
+using pageart::Tone;
+
+const Color kInk{0.18f, 0.15f, 0.26f, 1};        // dark text on light ground
+const Color kMuted{0.52f, 0.47f, 0.63f, 1};      // captions on cards
+const Color kShadow{0.16f, 0.08f, 0.3f, 0.45f};  // under white captions over the game
+const Vector2 kCentre{0.5f, 0.5f};
+
+// ---- building blocks
+
+// Pictures already painted during this build, by what they show: pages share many of them.
+std::map<std::string, std::shared_ptr<engine::Sprite>>* g_painted = nullptr;
+
+template <class Paint>
+std::shared_ptr<engine::Sprite> Painted(const std::string& key, Paint paint) {
+    if (!g_painted) return paint();
+    auto [it, fresh] = g_painted->try_emplace(key);
+    if (fresh) it->second = paint();
+    return it->second;
+}
+
+std::string Key(const char* what, Vector2 size, const Tone& tone = {}) {
+    return std::string(what) + ":" + std::to_string(size.x) + "x" + std::to_string(size.y) + ":" +
+           tone.top.ToString() + tone.lip.ToString();
+}
+
+std::shared_ptr<engine::Sprite> ButtonFace(Vector2 size, const Tone& tone) {
+    return Painted(Key("button", size, tone), [&] { return pageart::Button(size, tone); });
+}
+std::shared_ptr<engine::Sprite> RoundFace(float size, const Tone& tone) {
+    return Painted(Key("round", {size, size}, tone), [&] { return pageart::RoundButton(size, tone); });
+}
+std::shared_ptr<engine::Sprite> IconPicture(Icon icon, float size) {
+    return Painted(Key("icon", {size, static_cast<float>(icon)}), [&] { return pageart::IconSprite(icon, size); });
+}
+std::shared_ptr<engine::Sprite> StarPicture(float size, bool lit) {
+    return Painted(Key(lit ? "lit" : "dim", {size, size}), [&] { return StarPicture(size, lit); });
+}
+
+// The width of a caption in the bold face, as it will be laid out.
+float CaptionWidth(const std::string& text, int size) {
+    std::shared_ptr<engine::Font> font = engine::Font::Default(FontStyle::Bold);
+    if (!font || !font->valid()) return static_cast<float>(text.size()) * static_cast<float>(size) * 0.72f;
+    float width = 0;
+    for (int cp : engine::DecodeUtf8(text)) width += font->Advance(cp, static_cast<float>(size));
+    return width;
+}
+
+SceneObject* Node(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 size, Vector2 at) {
+    SceneObject* o = SceneObject::Create(name, parent);
+    o->AddComponent<engine::RectTransform>()->Place(anchor, size, at);
+    return o;
+}
+
+SceneObject* FullNode(const std::string& name, SceneObject* parent) {
+    SceneObject* o = SceneObject::Create(name, parent);
+    o->AddComponent<engine::RectTransform>()->Stretch();
+    return o;
+}
+
+Image* AddImage(SceneObject* o, std::shared_ptr<engine::Sprite> sprite, const Color& color = Color::white(),
+                bool takesPresses = false) {
+    auto* image = o->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = takesPresses;
+    return image;
+}
+
+Image* Picture(const std::string& name, SceneObject* parent, std::shared_ptr<engine::Sprite> sprite,
+               Vector2 anchor, Vector2 size, Vector2 at, const Color& color = Color::white()) {
+    return AddImage(Node(name, parent, anchor, size, at), std::move(sprite), color);
+}
+
+Text* Label(const std::string& name, SceneObject* parent, const std::string& text, int size, FontStyle style,
+            const Color& color, Vector2 anchor, Vector2 box, Vector2 at) {
+    auto* t = Node(name, parent, anchor, box, at)->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->fontStyle = style;
+    t->color = color;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->wrap = false;
+    return t;
+}
+
+// A white caption over the game, with a soft shadow under it so it reads on any colour.
+Text* Caption(const std::string& name, SceneObject* parent, const std::string& text, int size, Vector2 anchor,
+              Vector2 box, Vector2 at) {
+    const float drop = std::max(3.0f, static_cast<float>(size) * 0.06f);
+    Label(name + "Shadow", parent, text, size, FontStyle::Bold, kShadow, anchor, box, {at.x + drop, at.y - drop});
+    return Label(name, parent, text, size, FontStyle::Bold, Color::white(), anchor, box, at);
+}
+
+// A full-screen page, hidden unless `visible`.
+SceneObject* Page(const std::string& name, SceneObject* canvas, bool visible) {
+    SceneObject* page = FullNode(name, canvas);
+    page->SetActive(visible);
+    return page;
+}
+
+// A full-screen veil that takes every press that lands on the page.
+Image* Dim(SceneObject* page, float alpha) {
+    return AddImage(FullNode("Dim", page), nullptr, Color(0.06f, 0.03f, 0.12f, alpha), true);
+}
+
+struct Buttons {
+    engine::Button* button;
+    SceneObject* object;
+};
+
+Buttons MakeButton(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 size, Vector2 at,
+                   std::shared_ptr<engine::Sprite> face) {
+    SceneObject* o = Node(name, parent, anchor, size, at);
+    AddImage(o, std::move(face), Color::white(), true);
+    return {o->AddComponent<engine::Button>(), o};
+}
+
+// A wide raised button with an icon at its left and a caption beside it.
+Buttons WideButton(const std::string& name, SceneObject* parent, Vector2 at, Vector2 size, const Tone& tone,
+                   Icon icon, const std::string& caption, bool iconAfter = false, Vector2 anchor = kCentre) {
+    Buttons b = MakeButton(name, parent, anchor, size, at, ButtonFace(size, tone));
+    const float lift = size.y * 0.05f, iconSize = size.y * 0.52f;
+    const int font = static_cast<int>(size.y * 0.4f);
+    const float textWidth = CaptionWidth(caption, font);
+    const float gap = size.y * 0.16f, total = iconSize + gap + textWidth;
+    const float iconX = iconAfter ? total / 2 - iconSize / 2 : -total / 2 + iconSize / 2;
+    const float textX = iconAfter ? -total / 2 + textWidth / 2 : total / 2 - textWidth / 2;
+    Picture("Icon", b.object, IconPicture(icon, iconSize), kCentre, {iconSize, iconSize}, {iconX, lift});
+    Label("Label", b.object, caption, font, FontStyle::Bold, Color::white(), kCentre, {textWidth + 40, size.y * 0.7f},
+          {textX, lift});
+    return b;
+}
+
+// A round raised button with an icon, and its caption under it.
+Buttons RoundButton(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 at, float size,
+                    const Tone& tone, Icon icon, const std::string& caption) {
+    Buttons b = MakeButton(name, parent, anchor, {size, size}, at, RoundFace(size, tone));
+    const float iconSize = size * 0.56f;
+    Picture("Icon", b.object, IconPicture(icon, iconSize), kCentre, {iconSize, iconSize}, {0, size * 0.035f});
+    if (!caption.empty())
+        Caption(name + "Caption", parent, caption, 30, anchor, {260, 44}, {at.x, at.y - size / 2 - 26});
+    return b;
+}
+
+// The round close button at a card's top-right corner.
+Buttons CloseButton(SceneObject* parent, Vector2 at) {
+    Buttons b = MakeButton("CloseButton", parent, kCentre, {112, 112}, at, RoundFace(112, pageart::Coral()));
+    Picture("Icon", b.object, IconPicture(Icon::Close, 60), kCentre, {60, 60}, {0, 4});
+    return b;
+}
+
+// A card with its ribbon title.
+SceneObject* Card(SceneObject* page, Vector2 at, Vector2 size, const std::string& title, const Tone& ribbon) {
+    const float shadow = 40;
+    SceneObject* card = Node("Card", page, kCentre, {size.x + 2 * shadow, size.y + 2 * shadow}, at);
+    AddImage(card, pageart::Card({size.x + 2 * shadow, size.y + 2 * shadow}, shadow));
+    if (!title.empty()) {
+        const Vector2 ribbonAt{at.x, at.y + size.y / 2 + 10};
+        Picture("Ribbon", page, pageart::Ribbon({size.x * 0.86f, 170}, ribbon), kCentre, {size.x * 0.86f, 170},
+                ribbonAt);
+        Caption("Title", page, title, 74, kCentre, {size.x * 0.7f, 110}, {ribbonAt.x, ribbonAt.y + 20});
+    }
+    return card;
+}
+
+// The coin balance in a pill at the top left, mirroring the star counter at the top right.
+Text* CoinPill(SceneObject* page) {
+    SceneObject* pill = Node("CoinPill", page, {0, 1}, {280, 104}, {180, -110});
+    AddImage(pill, art::Pill(280, 104), Color(1, 1, 1, 0.72f));
+    Picture("CoinIcon", pill, art::Coin(), {0, 0.5f}, {84, 84}, {58, 0});
+    Text* balance = Label("CoinText", pill, "0", 60, FontStyle::Bold, kInk, {1, 0.5f}, {170, 90}, {-96, 0});
+    return balance;
+}
+
+void Hide(SceneObject* o) { o->SetActive(false); }
+
+// A placeholder page's button closes its page.
+void ClosesPage(engine::Button* button, SceneObject* page) {
+    button->onClick.Add(page, [](SceneObject& p, SceneObject*) { p.SetActive(false); });
+}
+
+// ---- the pages
+
+GameUiManager* BuildGameUi(SceneObject* canvas) {
+    SceneObject* page = Page("GameUi", canvas, true);
+    auto* ui = page->AddComponent<GameUiManager>();
+
+    SceneObject* bar = Node("LevelBar", page, {0.5f, 1}, {760, 120}, {0, -250});
+    const Vector2 track{540, 36};
+    auto* back = Picture("Track", bar, pageart::Bar(track), kCentre, track, {0, 0}, Color(0.12f, 0.06f, 0.24f, 0.22f));
+    auto* fill = Picture("Fill", bar, pageart::Bar(track), kCentre, track, {0, 0});
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->SetFillAmount(0);
+    SceneObject* group = FullNode("Progress", bar);
+    Image* from = Picture("LevelFrom", group, pageart::Disc(116), kCentre, {116, 116}, {-322, 0});
+    Image* to = Picture("LevelTo", group, pageart::Disc(116), kCentre, {116, 116}, {322, 0});
+    ui->progress = group;
+    ui->txtNo1 = Label("LevelText", from->sceneObject(), "1", 56, FontStyle::Bold, kInk, kCentre, {116, 90}, {0, 0});
+    ui->txtNo2 = Label("LevelText", to->sceneObject(), "2", 56, FontStyle::Bold, kInk, kCentre, {116, 90}, {0, 0});
+    ui->lvlProgressBar = fill;
+    ui->bgLvlProgressBar = back;
+
+    ui->score = Label("Score", page, "0", 124, FontStyle::Bold, kInk, {0.5f, 1}, {600, 150}, {0, -395});
+
+    // The fire ring around its flame, shown while the meter fills and in fire mode.
+    SceneObject* ring = Node("FireRing", page, {0, 1}, {172, 172}, {130, -440});
+    Picture("RingBack", ring, pageart::Ring(172, 24), kCentre, {172, 172}, {0, 0}, Color(0.12f, 0.06f, 0.24f, 0.22f));
+    Image* meter = Picture("Ring", ring, pageart::Ring(172, 24), kCentre, {172, 172}, {0, 0}, Color(1, 1, 1, 0.85f));
+    meter->type = Image::Type::Filled;
+    meter->fillMethod = Image::FillMethod::Radial360;
+    meter->fillOrigin = Image::FillOrigin::Top;
+    meter->fillClockwise = true;
+    meter->SetFillAmount(0);
+    Image* flame = Picture("Fire", ring, pageart::Flame(100), kCentre, {100, 100}, {0, 2});
+    flame->sceneObject()->SetActive(false);  // switched on at start
+    ring->SetActive(false);
+    ui->circleProgressBar = ring;
+    ui->circleProgressImg = meter;
+    ui->fire = flame;
+
+    SceneObject* warning = Node("FireWarning", page, {0, 1}, {78, 78}, {218, -366});
+    AddImage(warning, pageart::Warning(78));
+    warning->SetActive(false);
+    ui->warningObj = warning;
+    return ui;
+}
+
+MainMenuManager* BuildMenu(SceneObject* canvas, MainPageManager* pages, const PageLinksData& links) {
+    SceneObject* page = Page("MainMenu", canvas, false);
+    auto* menu = page->AddComponent<MainMenuManager>();
+    menu->storeUrl = links.store;
+    menu->developerUrl = links.developer;
+    menu->privacyUrl = links.privacy;
+    menu->contactUrl = links.mail;
+
+    // Every press on the menu lands on the menu: play starts from its button only.
+    AddImage(FullNode("Backdrop", page), nullptr, Color::clear(), true);
+
+    Text* balance = CoinPill(page);
+    menu->coin = balance;
+    pages->coin = balance;
+    Buttons earn = MakeButton("WatchAdButton", page, {0, 1}, {92, 92}, {382, -110},
+                              RoundFace(92, pageart::Green()));
+    Picture("Icon", earn.object, IconPicture(Icon::Plus, 48), kCentre, {48, 48}, {0, 3});
+    earn.button->onClick.Add(pages, &MainPageManager::OnClickWatchRewaredToEarnCoin);
+
+    Caption("Title", page, "SPINDLE CRASH 3D", 88, {0.5f, 0}, {1040, 120}, {0, 770});
+
+    Buttons play =
+        WideButton("PlayButton", page, {0, 505}, {600, 190}, pageart::Green(), Icon::Play, "PLAY", false, {0.5f, 0});
+    play.button->onClick.Add(menu, &MainMenuManager::PlayBtnClick);
+
+    Buttons settings =
+        RoundButton("SettingsButton", page, {0, 0}, {125, 505}, 150, pageart::Purple(), Icon::Gear, "SETTINGS");
+    settings.button->onClick.Add(menu, &MainMenuManager::SettingBtnClick);
+    Buttons shop = RoundButton("ShopButton", page, {1, 0}, {-125, 505}, 150, pageart::Purple(), Icon::Bag, "SHOP");
+    shop.button->onClick.Add(menu, &MainMenuManager::ShopBtnClick);
+    shop.button->onClick.Add(pages, &MainPageManager::ShopBtnClick);
+    menu->shopBtn = shop.object;
+
+    // The row of small links along the bottom.
+    const float rowY = 215, step = 190;
+    Buttons share = RoundButton("ShareButton", page, {0.5f, 0}, {-2 * step, rowY}, 128, pageart::Blue(), Icon::Share,
+                                "SHARE");
+    share.button->onClick.Add(menu, &MainMenuManager::NoAdsBtnClick);
+    menu->noAdsBtn = share.object;
+    Buttons more =
+        RoundButton("MoreGamesButton", page, {0.5f, 0}, {-step, rowY}, 128, pageart::Blue(), Icon::Grid, "MORE");
+    more.button->onClick.Add(menu, &MainMenuManager::MoreGameBtnClick);
+    Buttons privacy =
+        RoundButton("PrivacyButton", page, {0.5f, 0}, {0, rowY}, 128, pageart::Blue(), Icon::Shield, "PRIVACY");
+    privacy.button->onClick.Add(menu, &MainMenuManager::PrivacyPolicyBtnClick);
+    Buttons contact =
+        RoundButton("ContactButton", page, {0.5f, 0}, {step, rowY}, 128, pageart::Blue(), Icon::Mail, "CONTACT");
+    contact.button->onClick.Add(menu, &MainMenuManager::ContactUsBtnClick);
+    Buttons vibration =
+        RoundButton("VibrationButton", page, {0.5f, 0}, {2 * step, rowY}, 128, pageart::Blue(), Icon::Vibrate, "");
+    Caption("VibrationButtonCaption", page, "VIBRATE", 30, {0.5f, 0}, {260, 44}, {2 * step, rowY - 64 - 26});
+    vibration.button->onClick.Add(menu, &MainMenuManager::VibrationBtnClick);
+    // Its two faces: the icon RoundButton drew is the face of vibration on; the crossed one of muted.
+    SceneObject* onFace = vibration.object->Find("Icon");
+    onFace->SetName("VibrationIcon");
+    Image* mutedFace = Picture("VibrationMutedIcon", vibration.object, IconPicture(Icon::VibrateOff, 72),
+                               kCentre, {72, 72}, {0, 4});
+    mutedFace->sceneObject()->SetActive(false);
+    menu->vibrationOff = onFace;
+    menu->vibrationOn = mutedFace->sceneObject();
+
+    Buttons rate = RoundButton("RateButton", page, {1, 0}, {-125, 730}, 128, pageart::Orange(), Icon::Star, "");
+    rate.button->onClick.Add(menu, &MainMenuManager::RateUsBtnClick);
+    menu->rateBtn = rate.object;
+    return menu;
+}
+
+GameOverPage* BuildGameOver(SceneObject* canvas, MainPageManager* pages) {
+    SceneObject* page = Page("GameOver", canvas, false);
+    auto* over = page->AddComponent<GameOverPage>();
+    Dim(page, 0.55f);
+    pages->coinLoseTxt = CoinPill(page);
+
+    Card(page, {0, 40}, {820, 1040}, "GAME OVER", pageart::Coral());
+    Label("ScoreCaption", page, "SCORE", 46, FontStyle::Bold, kMuted, kCentre, {500, 60}, {0, 410});
+    Text* total = Label("TotalScore", page, "0", 170, FontStyle::Bold, kInk, kCentre, {760, 190}, {0, 275});
+    total->sceneObject()->AddComponent<BallEffectManager>();
+    over->totalScore = total;
+
+    SceneObject* best = Node("BestPill", page, kCentre, {440, 96}, {0, 120});
+    AddImage(best, art::Pill(440, 96), Color(0.93f, 0.91f, 0.99f, 1));
+    Picture("Crown", best, pageart::Crown(70), kCentre, {70, 70}, {-150, 4});
+    Label("BestCaption", best, "BEST", 42, FontStyle::Bold, kMuted, kCentre, {140, 60}, {-40, 0});
+    over->lvlScore = Label("BestScore", best, "0", 56, FontStyle::Bold, kInk, kCentre, {190, 80}, {105, 0});
+
+    SceneObject* restart = FullNode("RestartPanel", page);
+    Buttons again = WideButton("RestartButton", restart, {0, -120}, {640, 180}, pageart::Orange(), Icon::Restart,
+                               "RESTART");
+    again.button->onClick.Add(pages, &MainPageManager::RestartBtnClick);
+    Buttons home = WideButton("HomeButton", restart, {0, -330}, {640, 150}, pageart::Blue(), Icon::Home, "HOME");
+    home.button->onClick.Add(pages, &MainPageManager::HomeBtnClick);
+    over->restartPage = restart;
+
+    SceneObject* offer = FullNode("ContinuePanel", page);
+    Picture("TimerDisc", offer, pageart::Disc(150), kCentre, {150, 150}, {0, -60}, Color(1.0f, 0.6f, 0.2f, 1));
+    over->timer = Label("Timer", offer, "6", 88, FontStyle::Bold, Color::white(), kCentre, {150, 120}, {0, -60});
+    Buttons go =
+        WideButton("ContinueButton", offer, {0, -250}, {640, 180}, pageart::Green(), Icon::Video, "CONTINUE");
+    go.button->onClick.Add(over, &GameOverPage::OnContinueBtnClick);
+    Text* decline =
+        Label("NoThanksButton", offer, "No, thanks", 46, FontStyle::Bold, kMuted, kCentre, {420, 90}, {0, -415});
+    decline->raycastTarget = true;
+    auto* declineButton = decline->sceneObject()->AddComponent<engine::Button>();
+    declineButton->onClick.Add(over, &GameOverPage::ContinueCancelBtnClick);
+    over->noThanksBtn = decline->sceneObject();
+    over->continuePage = offer;
+    offer->SetActive(false);
+    return over;
+}
+
+GameWinPage* BuildGameWin(SceneObject* canvas, MainPageManager* pages, const PageLinksData& links) {
+    SceneObject* page = Page("GameWin", canvas, false);
+    auto* win = page->AddComponent<GameWinPage>();
+    win->instagramDefaultUrl = links.social;
+    Dim(page, 0.45f);
+    pages->coinWinTxt = CoinPill(page);
+
+    Card(page, {0, 0}, {820, 960}, "", pageart::Green());
+    Picture("StarLeft", page, StarPicture(140, true), kCentre, {140, 140}, {-200, 470});
+    Picture("StarRight", page, StarPicture(140, true), kCentre, {140, 140}, {200, 470});
+    Picture("StarMiddle", page, StarPicture(220, true), kCentre, {220, 220}, {0, 510});
+
+    Text* caption = Label("Caption", page, "Level 1\nCOMPLETED!", 90, FontStyle::Bold, kInk, kCentre, {780, 260},
+                          {0, 255});
+    win->compTxt = caption;
+
+    SceneObject* gain = Node("GainPill", page, kCentre, {400, 124}, {0, 45});
+    AddImage(gain, art::Pill(400, 124), Color(1.0f, 0.95f, 0.82f, 1));
+    Picture("CoinIcon", gain, art::Coin(), kCentre, {96, 96}, {-120, 0});
+    win->coinTxt = Label("Gain", gain, "+0", 80, FontStyle::Bold, Color(0.84f, 0.48f, 0.06f, 1), kCentre,
+                         {240, 110}, {50, 0});
+
+    Buttons next = WideButton("NextButton", page, {0, -170}, {640, 180}, pageart::Green(), Icon::Next, "NEXT", true);
+    next.button->onClick.Add(pages, &MainPageManager::NextBtnClick);
+    Buttons home = WideButton("HomeButton", page, {0, -375}, {640, 150}, pageart::Blue(), Icon::Home, "HOME");
+    home.button->onClick.Add(pages, &MainPageManager::HomeBtnClick);
+
+    Buttons social = WideButton("SocialButton", page, {0, -640}, {560, 130}, pageart::Pink(), Icon::Camera, "FOLLOW US");
+    social.button->onClick.Add(win, &GameWinPage::InstagramBtnClick);
+    win->instaBtn = social.object;
+    Hide(social.object);
+
+    // The rating panel of every fifth win; what its stars and buttons do comes with the rating flow.
+    SceneObject* rating = FullNode("RatePanel", page);
+    Dim(rating, 0.35f);
+    Card(rating, {0, 0}, {800, 660}, "", pageart::Orange());
+    Label("Question", rating, "Enjoying the game?", 60, FontStyle::Bold, kInk, kCentre, {760, 90}, {0, 200});
+    for (int i = 0; i < 5; ++i)
+        Picture("Star" + std::to_string(i + 1), rating, StarPicture(116, i < 3), kCentre, {116, 116},
+                {static_cast<float>(i - 2) * 135.0f, 40});
+    Label("Hint", rating, "Tell us with a rating!", 42, FontStyle::Normal, kMuted, kCentre, {760, 70}, {0, -110});
+    ClosesPage(CloseButton(rating, {360, 290}).button, rating);
+    Hide(rating);
+    win->rateUsPage = rating;
+    return win;
+}
+
+// A placeholder page: a card with its title and a close button; its content comes with its own
+// feature. Returns the page.
+SceneObject* PlaceholderPage(SceneObject* canvas, const std::string& name, const std::string& title, Vector2 size,
+                             const Tone& tone, Icon mark) {
+    SceneObject* page = Page(name, canvas, false);
+    Dim(page, 0.5f);
+    Card(page, {0, 0}, size, title, tone);
+    Picture("Mark", page, IconPicture(mark, 260), kCentre, {260, 260}, {0, -20}, Color(0.88f, 0.85f, 0.97f, 1));
+    return page;
+}
+
+SceneObject* BuildBackPage(SceneObject* canvas, GameManager* game) {
+    SceneObject* page = Page("BackPage", canvas, false);
+    Dim(page, 0.55f);
+    Card(page, {0, 0}, {800, 600}, "", pageart::Blue());
+    Label("Question", page, "Leave the game?", 66, FontStyle::Bold, kInk, kCentre, {760, 100}, {0, 170});
+    Buttons quit = WideButton("QuitButton", page, {0, -10}, {560, 150}, pageart::Coral(), Icon::Power, "QUIT");
+    if (game) quit.button->onClick.Add(game, &GameManager::ExitButtonClick);
+    Buttons stay = MakeButton("CloseButton", page, kCentre, {560, 130}, {0, -190}, ButtonFace({560, 130}, pageart::Blue()));
+    Label("Label", stay.object, "KEEP PLAYING", 50, FontStyle::Bold, Color::white(), kCentre, {520, 90}, {0, 6});
+    ClosesPage(stay.button, page);
+    return page;
+}
+
+SceneObject* BuildLoadingOverlay(SceneObject* canvas) {
+    SceneObject* page = Page("LoadingOverlay", canvas, false);
+    Dim(page, 0.62f);
+    SceneObject* spinner = Node("Spinner", page, kCentre, {220, 220}, {0, 70});
+    auto* dots = spinner->AddComponent<LoadingDots>();
+    dots->speed = 7;
+    dots->spacing = 2 * engine::Mathf::PI / 8;
+    auto dot = art::Dot();
+    for (int i = 0; i < 8; ++i) {
+        // Clockwise from the top, so the brightening runs around like a spinner.
+        const float a = (90.0f - 45.0f * static_cast<float>(i)) * engine::Mathf::Deg2Rad;
+        Picture("Dot" + std::to_string(i + 1), spinner, dot, kCentre, {42, 42}, {78 * std::cos(a), 78 * std::sin(a)},
+                Color(1, 1, 1, 0.9f));
+    }
+    Label("Caption", page, "LOADING", 46, FontStyle::Bold, Color(1, 1, 1, 0.85f), kCentre, {500, 70}, {0, -100});
+    return page;
+}
+
+Text* BuildDebugConsole(SceneObject* canvas) {
+    SceneObject* panel = Node("DebugConsole", canvas, {0, 1}, {1040, 1010}, {540, -700});
+    AddImage(panel, nullptr, Color(0, 0, 0, 0.5f));
+    SceneObject* text = SceneObject::Create("DebugText", panel);
+    text->AddComponent<engine::RectTransform>()->Stretch(16, 10, 16, 10);
+    auto* label = text->AddComponent<Text>();
+    label->fontSize = 24;
+    label->color = Color(0.75f, 1.0f, 0.8f, 1);
+    label->alignment = TextAnchor::UpperLeft;
+    label->wrap = false;
+    panel->SetActive(PagesSetup::debugConsole);
+    return label;
+}
+
+}  // namespace
+
+void BuildPages(SceneObject* canvas, GameManager* game, const PageLinksData& links) {
+    std::map<std::string, std::shared_ptr<engine::Sprite>> painted;
+    g_painted = &painted;
+    struct Done {
+        ~Done() { g_painted = nullptr; }
+    } done;
+    auto* pages = canvas->AddComponent<MainPageManager>();
+    pages->gamePage = game;
+
+    pages->uiPage = BuildGameUi(canvas);
+    MainMenuManager* menu = BuildMenu(canvas, pages, links);
+    pages->mainMenuPage = menu;
+    pages->gameOverPage = BuildGameOver(canvas, pages);
+    pages->gameWinPage = BuildGameWin(canvas, pages, links);
+
+    SceneObject* settings = PlaceholderPage(canvas, "Settings", "SETTINGS", {820, 860}, pageart::Purple(), Icon::Gear);
+    Buttons closeSettings = CloseButton(settings, {370, 410});
+    closeSettings.button->onClick.Add(menu, &MainMenuManager::SettingPageClose);
+    menu->settingPage = settings;
+    menu->uiSettingPage = settings;
+
+    SceneObject* shop = PlaceholderPage(canvas, "Shop", "SHOP", {900, 1300}, pageart::Purple(), Icon::Bag);
+    ClosesPage(CloseButton(shop, {410, 630}).button, shop);
+
+    SceneObject* rate = PlaceholderPage(canvas, "RatePage", "RATE US", {820, 700}, pageart::Orange(), Icon::Star);
+    Hide(rate->Find("Mark"));
+    for (int i = 0; i < 5; ++i)
+        Picture("Star" + std::to_string(i + 1), rate, StarPicture(120, false), kCentre, {120, 120},
+                {static_cast<float>(i - 2) * 140.0f, 20});
+    ClosesPage(CloseButton(rate, {370, 330}).button, rate);
+
+    SceneObject* message = Page("Message", canvas, false);
+    Dim(message, 0.5f);
+    Card(message, {0, 0}, {800, 560}, "", pageart::Blue());
+    Label("MessageText", message, "", 52, FontStyle::Bold, kInk, kCentre, {740, 240}, {0, 80})->wrap = true;
+    Buttons ok = WideButton("OkButton", message, {0, -150}, {420, 140}, pageart::Green(), Icon::Next, "OK", true);
+    ClosesPage(ok.button, message);
+
+    SceneObject* back = BuildBackPage(canvas, game);
+    pages->loadingPage = BuildLoadingOverlay(canvas);
+    pages->debugTxt = BuildDebugConsole(canvas);
+
+    if (game) {
+        game->uiPage = pages;
+        game->backPage = back;
+    }
+}
+
+}  // namespace spindle
