@@ -47,7 +47,10 @@ public:
     void SetActive(bool active);
 
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer & 31; }
+    void SetLayer(int layer) {
+        layer_ = layer & 31;
+        Transform::CountChange();
+    }
     bool isStatic() const { return isStatic_; }
     void SetStatic(bool s) { isStatic_ = s; }
 

@@ -12,6 +12,7 @@ const Transform* ParentOf(const SceneObject* o) {
 
 void Transform::MarkDirty() {
     hasChanged = true;
+    ++changes_;
     // A dirty transform's descendants are all dirty already: world poses are only ever
     // refreshed from the top down.
     if (dirty_) return;
@@ -87,13 +88,17 @@ const Matrix4x4& Transform::worldToLocalMatrix() const {
 }
 
 void Transform::SetPosition(const Vector3& world) {
-    if (const Transform* p = ParentOf(owner_)) SetLocalPosition(p->InverseTransformPoint(world));
-    else SetLocalPosition(world);
+    if (const Transform* p = ParentOf(owner_))
+        SetLocalPosition(p->InverseTransformPoint(world));
+    else
+        SetLocalPosition(world);
 }
 
 void Transform::SetRotation(const Quaternion& world) {
-    if (const Transform* p = ParentOf(owner_)) SetLocalRotation(Quaternion::Inverse(p->rotation()) * world);
-    else SetLocalRotation(world);
+    if (const Transform* p = ParentOf(owner_))
+        SetLocalRotation(Quaternion::Inverse(p->rotation()) * world);
+    else
+        SetLocalRotation(world);
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
@@ -103,7 +108,9 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
     SetRotation(q * rotation());
 }
 
-void Transform::Rotate(const Vector3& eulerDeg) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg)); }
+void Transform::Rotate(const Vector3& eulerDeg) {
+    SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg));
+}
 
 void Transform::CopyLocalFrom(const Transform& o) {
     localPosition_ = o.localPosition_;

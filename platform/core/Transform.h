@@ -2,6 +2,8 @@
 // Position, rotation and scale of a scene object relative to its parent, with the world pose and
 // matrices derived on demand and cached until something above or at the object moves.
 
+#include <cstdint>
+
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -57,6 +59,11 @@ public:
     // Set whenever this transform or one above it changes; whoever reads it clears it.
     bool hasChanged = true;
 
+    // Counts changes to any transform (and to any object's layer), so that a system holding copies
+    // of poses can tell in O(1) that nothing moved since it last looked.
+    static uint64_t changeCount() { return changes_; }
+    static void CountChange() { ++changes_; }
+
     // Copies local pose from another transform (used when copying templates).
     void CopyLocalFrom(const Transform& o);
 
@@ -64,6 +71,8 @@ private:
     friend class SceneObject;
     void MarkDirty();
     void UpdateWorld() const;
+
+    inline static uint64_t changes_ = 0;
 
     SceneObject* owner_;
     Vector3 localPosition_;

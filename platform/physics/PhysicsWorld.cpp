@@ -52,7 +52,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 void PhysicsWorld::SyncTransforms() {
     impl_->Rebuild();
-    impl_->SyncPoses();
+    if (impl_->syncedChanges != Transform::changeCount()) impl_->SyncPoses();
 }
 
 namespace {

@@ -128,6 +128,9 @@ struct PhysicsWorld::Impl {
     std::vector<Flyer> flyers;                            // registered bodies that fly free
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // every collider record, zombies included
     std::vector<BodyRec*> dirtyBodies;
+    // Transform::changeCount() when the poses were last brought in line: ray casts between two
+    // steps skip the walk over every body when nothing has moved since.
+    uint64_t syncedChanges = ~uint64_t{0};
     std::vector<ColliderRec*> dirtyColliders;
     std::vector<BodyRec*> deadBodies;  // unregistered, freed at the end of the next structure pass
     std::vector<ColliderRec*> deadColliders;

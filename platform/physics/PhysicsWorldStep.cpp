@@ -174,6 +174,7 @@ void PhysicsWorld::Impl::SyncPoses() {
         if (FollowCollider(c)) UpdateBox(c.actor->body->actor);
     }
     Rebuild();
+    syncedChanges = Transform::changeCount();
 }
 
 // ------------------------------------------------------------------------------ stepping
