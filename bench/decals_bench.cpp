@@ -1,8 +1,8 @@
-// Cost of one paint splat build in the middle of play: selection among a full 30-floor tower of
-// ten-part ring floors, clipping of the parts under the splat, and welding, on a part set up as
-// in the Play scene (origin on the tower axis, local z down, local y out along the segment,
-// scale 50, mesh modelled in hundredths). Also the weld alone on 2,000 points, grid against the
-// plain scan.
+// Cost of one paint splat build in the middle of play, on the real "Play" scene: level 1's tower of
+// ring floors made from the scene's own figure template (its profiled segment mesh, two materials,
+// a star), the pipe, the ball, the finish ring and the backdrop, with a splat placed from the ball's
+// marker on the top floor's part under the ball as a bounce places it. Also the weld alone on 2,000
+// points, grid against the plain scan.
 
 #include <benchmark/benchmark.h>
 
@@ -12,114 +12,76 @@
 #include <vector>
 
 #include "decals/DecalDotManager.h"
-#include "decals/DecalPlacement.h"
 #include "decals/Decel.h"
 #include "decals/ManageDecal.h"
 #include "decals/MashMaker.h"
-#include "decals/SplatTemplate.h"
 #include "decals/UtilsDecalManage.h"
+#include "gameplay/BallManager.h"
+#include "gameplay/FigurePartManager.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/RoadManager.h"
 #include "platform/core/Engine.h"
-#include "platform/math/Mathf.h"
-#include "platform/render/Primitives.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/store/PreferenceStore.h"
+#include "scenes/PlayScene.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kFloors = 30;
-constexpr int kParts = 10;
-constexpr float kSpacing = 0.28f;
-const Vector3 kAxis{0, 0, 0.6f};
-
-// A ring segment of 36 degrees around local y, in hundredths of a unit: radii 0.25 to 0.9 and
-// 0.1 thick below its top (local z grows downward). 12 x 6 cells on top and bottom, with walls:
-// 360 triangles.
-std::shared_ptr<Mesh> RingSegment() {
-    constexpr int kArc = 12, kRad = 6;
-    constexpr float r0 = 0.25f / 50, r1 = 0.9f / 50, depth = 0.1f / 50;
-    std::vector<Vector3> v;
-    std::vector<int> t;
-    auto at = [&](int i, int j, float z) {
-        const float a = (-18.0f + 36.0f * static_cast<float>(i) / kArc) * Mathf::Deg2Rad;
-        const float r = r0 + (r1 - r0) * static_cast<float>(j) / kRad;
-        return Vector3{r * std::sin(a), r * std::cos(a), z};
-    };
-    auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-        const int base = static_cast<int>(v.size());
-        v.insert(v.end(), {a, b, c, d});
-        // a, b, c, d run counter-clockwise seen from the front: clockwise is the engine's front.
-        t.insert(t.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-    };
-    for (int i = 0; i < kArc; ++i)
-        for (int j = 0; j < kRad; ++j) {
-            // Top (z = 0, front toward -z) and bottom (front toward +z).
-            quad(at(i, j, 0), at(i + 1, j, 0), at(i + 1, j + 1, 0), at(i, j + 1, 0));
-            quad(at(i, j, depth), at(i, j + 1, depth), at(i + 1, j + 1, depth), at(i + 1, j, depth));
-        }
-    for (int i = 0; i < kArc; ++i) {
-        quad(at(i, kRad, 0), at(i + 1, kRad, 0), at(i + 1, kRad, depth), at(i, kRad, depth));
-        quad(at(i, 0, 0), at(i, 0, depth), at(i + 1, 0, depth), at(i + 1, 0, 0));
-    }
-    for (int j = 0; j < kRad; ++j) {
-        quad(at(0, j, 0), at(0, j + 1, 0), at(0, j + 1, depth), at(0, j, depth));
-        quad(at(kArc, j, 0), at(kArc, j, depth), at(kArc, j + 1, depth), at(kArc, j + 1, 0));
-    }
-    auto mesh = Mesh::Create("RingSegment");
-    mesh->SetVertices(std::move(v));
-    mesh->SetTriangles(t);
-    mesh->RecalculateNormals();
-    return mesh;
-}
-
 struct Tower {
+    PreferenceStore store{""};
     Engine engine;
-    SceneObject* tower = nullptr;
+    SceneObject* tower = nullptr;  // the turning object that holds the floors
     spindle::ManageDecal* splat = nullptr;
 
     Tower() {
-        auto segment = RingSegment();
-        auto material = Material::Create(Shading::Lit, "Floor");
-        tower = SceneObject::Create("Tower");
-        tower->transform().SetPosition(kAxis);
-        SceneObject* hit = nullptr;
-        for (int k = 0; k < kFloors; ++k) {
-            SceneObject* floor = SceneObject::Create("Floor", tower);
-            floor->transform().SetLocalPosition({0, -kSpacing * static_cast<float>(k), 0});
-            floor->transform().SetLocalRotation(Quaternion::Euler(0, 7.0f * static_cast<float>(k), 0));
-            for (int j = 0; j < kParts; ++j) {
-                SceneObject* part = Primitives::CreateObject("Part", segment, material, floor);
-                part->transform().SetLocalRotation(
-                    Quaternion::Euler(90, 180.0f + 36.0f * static_cast<float>(j), 0));
-                part->transform().SetLocalScale({50, 50, 50});
-                if (k == 0 && j == 0) hit = part;
-            }
-        }
-        // The central pipe and the ball (its foot on floor 0's top, right above the splat).
-        Primitives::CreateObject("Pipe", Primitives::Cylinder(), material, tower)
-            ->transform()
-            .SetLocalScale({0.4f, 10, 0.4f});
-        SceneObject* ball = Primitives::CreateObject("Ball", Primitives::Sphere(), material);
-        ball->transform().SetPosition({0, 0.15f, 0});
-        ball->transform().SetLocalScale({0.3f, 0.3f, 0.3f});
-        SceneObject* marker = SceneObject::Create("Marker", ball);
-        marker->AddComponent<spindle::Decel>()->decelObj = spindle::BuildSplatTemplate();
-        marker->transform().SetPosition({0, 0, 0});
+        PreferenceStore::SetCurrent(&store);
+        engine.RegisterScene("Play", spindle::BuildPlayScene);
+        engine.LoadSceneNow("Play");
+        engine.RunFrames(2);
+        spindle::GameManager* round = spindle::GameManager::Instance();
+        tower = round->roadBuilderObj->partObj.get();
+        SceneObject* ball = engine.FindObject("Ball");
+        SceneObject* marker = ball->GetComponentInChildren<spindle::Decel>()->sceneObject();
 
-        SceneObject* placed =
-            spindle::PlaceSplat(marker, &hit->transform(), false, Color(1, 0.3f, 0.1f, 1), {}, false);
+        // The top floor's part straight under the ball.
+        SceneObject* part = nullptr;
+        const Vector3 from = ball->transform().position() + Vector3{0, 2, 0};
+        for (const RaycastHit& hit : Physics::RaycastAll(from, Vector3::down(), 4)) {
+            auto* p = hit.sceneObject()
+                          ? hit.sceneObject()->GetComponentInParent<spindle::FigurePartManager>()
+                          : nullptr;
+            if (p && p->sceneObject()->parent() == tower->GetChild(0)) part = p->sceneObject();
+        }
+        if (!part) part = tower->GetChild(0)->GetChild(0);
+        SceneObject* placed = spindle::FigurePartManager::FigureInqMaker(
+            marker, &part->transform(), nullptr, ball->GetComponent<spindle::BallManager>(), Vector3::zero(),
+            true);
         splat = placed->GetComponent<spindle::ManageDecal>();
-        // A splat of middle size, so every run measures the same mark.
+        // At the bottom of a bounce, of middle size and turn, so every run measures the same mark.
+        const Vector3 at = ball->transform().position();
+        placed->transform().SetPosition({at.x, 0.02f, at.z});
         placed->transform().SetLocalScale({0.0057f, 0.0057f, 0.0057f});
         placed->transform().SetLocalRotation(Quaternion::Euler(0, 0, 23));
         splat->BuildAndSetDirty();
     }
+    ~Tower() { PreferenceStore::SetCurrent(nullptr); }
+
     int vertices() const { return splat->GetComponent<MeshFilter>()->sharedMesh()->vertexCount(); }
-    // What the build reads: the selected holders and their triangles.
+    // What the build reads: the scene's renderers, the floors shown, the selected holders and
+    // their triangles.
     void Count(benchmark::State& state) const {
         size_t triangles = 0;
         const auto holders = spindle::UtilsDecalManage::GetAffectedObjects(*splat);
         for (auto* f : holders) triangles += f->sharedMesh()->triangles().size() / 3;
+        int floors = 0;
+        for (size_t i = 0; i < tower->childCount(); ++i)
+            if (tower->GetChild(i)->activeInHierarchy()) ++floors;
         state.counters["renderers"] = static_cast<double>(MeshRenderer::All().size());
+        state.counters["floors"] = floors;
         state.counters["holders"] = static_cast<double>(holders.size());
         state.counters["triangles"] = static_cast<double>(triangles);
         state.counters["vertices"] = vertices();
@@ -140,7 +102,7 @@ void BM_SplatBuildOnTurningTower(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         angle += 1.0f;
-        t.tower->transform().SetLocalRotation(Quaternion::Euler(0, angle, 0));
+        t.tower->transform().SetRotation(Quaternion::Euler(0, angle, 0));
         state.ResumeTiming();
         t.splat->BuildAndSetDirty();
     }

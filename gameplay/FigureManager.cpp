@@ -95,8 +95,11 @@ void FigureManager::FigureDie() {
     for (engine::SceneObject* part : parts) {
         if (auto* body = part->GetComponent<engine::Rigidbody>()) {
             body->SetConstraints(engine::RigidbodyConstraints::None);
-            const engine::Vector3 side =
-                part->transform().position().x < 0 ? engine::Vector3::left() : engine::Vector3::right();
+            // The side the part lies on: its origin sits on the tower's axis, so the point that
+            // tells is out along the segment's middle (its local y), not the origin itself.
+            const engine::Transform& t = part->transform();
+            const float outX = t.position().x + t.TransformDirection(engine::Vector3::up()).x;
+            const engine::Vector3 side = outX < 0 ? engine::Vector3::left() : engine::Vector3::right();
             body->SetVelocity((side + engine::Vector3::up() + engine::Vector3::forward()) * 8.0f);
             const float x = static_cast<float>(engine::Random::Range(-600, 600));
             const float y = static_cast<float>(engine::Random::Range(-600, 600));

@@ -121,8 +121,8 @@ void FigurePartManager::GenerateStar() {
 }
 
 engine::SceneObject* FigurePartManager::FigureInqMaker(engine::SceneObject* other, engine::Transform* parent,
-                                                      BallMovingManager* /*bm*/, BallManager* b,
-                                                      const engine::Vector3& rotation, bool forceCreate) {
+                                                       BallMovingManager* /*bm*/, BallManager* b,
+                                                       const engine::Vector3& rotation, bool forceCreate) {
     if (!other) return nullptr;
     const BallMovingManager* mover = other->GetComponentInParent<BallMovingManager>();
     if (!b) b = other->GetComponentInParent<BallManager>();
@@ -177,6 +177,10 @@ void FigurePartManager::OnTriggerEnter(engine::Collider& other) {
 
 void FigurePartManager::OnCollisionEnter(const engine::Collision& collision) {
     if (!isWall || !collision.sceneObject) return;
+    // Like every contact of a part, a wall's counts only while play is enabled: a finger that
+    // reaches the play area before the menu has started play must not end the round.
+    const BallManager* play = BallManager::Instance();
+    if (!play || !play->isValue) return;
     engine::SceneObject* hit = collision.sceneObject;
     BallMovingManager* mover = hit->GetComponent<BallMovingManager>();
     if (!mover || !mover->isMoved()) return;

@@ -21,6 +21,7 @@
 #include "progress/ManageStat.h"
 #include "screens/GameUiManager.h"
 #include "screens/MainPageManager.h"
+#include "screens/WindManage.h"
 
 namespace spindle {
 
@@ -150,7 +151,8 @@ void GameManager::BrickDie() {
         engine::Log::Info("Enter IsWn");
     }
     if (GameUiManager* display = Display())
-        display->UiUpdate(no > 0 ? static_cast<float>(noKill) / static_cast<float>(no) : 0.0f, stat->cntScore);
+        display->UiUpdate(no > 0 ? static_cast<float>(noKill) / static_cast<float>(no) : 0.0f,
+                          stat->cntScore);
     LogInfo([&] { return std::to_string(noKill) + "--" + std::to_string(no); });
 
     if (RoadManager* road = roadBuilderObj.get()) road->UpdateVisible();
@@ -158,8 +160,10 @@ void GameManager::BrickDie() {
 
     // The ball's look follows the meter.
     if (BallManager* look = ballObj.get(); look && meter) {
-        if (meter->FireIsOn() && !look->IsFireMode()) look->ShootMode(true);
-        else if (!meter->FireIsOn() && look->IsFireMode()) look->ShootMode(false);
+        if (meter->FireIsOn() && !look->IsFireMode())
+            look->ShootMode(true);
+        else if (!meter->FireIsOn() && look->IsFireMode())
+            look->ShootMode(false);
     }
 }
 
@@ -188,7 +192,8 @@ engine::Coroutine GameManager::AdVisibleForCresh() {
 
     if (MainPageManager* pages = uiPage.get())
         if (engine::SceneObject* o = pages->loadingPage.get()) o->SetActive(false);
-    // The ad front's interstitial (MainAdManager Show_Interstitial_Main) is asked for here.
+    // The advert front decides itself whether an interstitial is actually shown.
+    RequestInterstitial();
     SoundsSystemManager::IsPlay("LvlFail", 0);
     VibrationManager::VibrateHeavy();
 
@@ -210,13 +215,15 @@ void GameManager::Resume() {
 }
 
 void GameManager::AdVisible(bool isReward) {
-    if (MainPageManager* pages = uiPage.get()) pages->DebugOut(std::string("AD SHOWN: ") + TrueFalse(isReward));
+    if (MainPageManager* pages = uiPage.get())
+        pages->DebugOut(std::string("AD SHOWN: ") + TrueFalse(isReward));
     VibrationManager::VibrateMute(engine::Prefs::GetInt("vibro_mute", 0) == 1);
     SoundsSystemManager::isSoundOff = engine::Prefs::GetInt("sfx_mute", 0) == 1;
 }
 
 void GameManager::AdUnVisible(bool isReward) {
-    if (MainPageManager* pages = uiPage.get()) pages->DebugOut(std::string("AD HIDDEN: ") + TrueFalse(isReward));
+    if (MainPageManager* pages = uiPage.get())
+        pages->DebugOut(std::string("AD HIDDEN: ") + TrueFalse(isReward));
     VibrationManager::VibrateMute(engine::Prefs::GetInt("vibro_mute", 0) == 1);
     SoundsSystemManager::isSoundOff = engine::Prefs::GetInt("sfx_mute", 0) == 1;
 }

@@ -80,28 +80,31 @@ ParticleSystem* KillBurst(SceneObject* ball) {
     return ps;
 }
 
-// The flames of fire mode: a steady stream that stays behind as the ball falls.
+// The flames of fire mode: a blaze that rides with the ball (local space, so a ball falling at six
+// units a second keeps its fire around it instead of strewing it up the tower), alpha-blended so
+// its orange and yellow read on the game's light backdrops, where added light washes out to white.
 ParticleSystem* FireFlames(SceneObject* ball) {
     SceneObject* o = SceneObject::Create("FireFlames", ball);
     o->transform().SetLocalPosition(kSphereCentre);
-    auto* ps = Effect(o, "Flames", true);
+    auto* ps = Effect(o, "Flames", false);
     ps->main.loop = true;
     ps->main.duration = 1;
+    ps->main.simulationSpace = ParticleSystem::SimulationSpace::Local;
     ps->main.startLifetime = {0.25f, 0.45f};
-    ps->main.startSpeed = {0.4f, 1.1f};
-    ps->main.startSize = {0.14f, 0.26f};
-    ps->main.startColor = {1, 0.35f, 0.05f, 1};
-    ps->main.startColorMax = {1, 0.85f, 0.2f, 1};
-    ps->main.gravityModifier = -0.15f;
+    ps->main.startSpeed = {0.4f, 1.0f};
+    ps->main.startSize = {0.2f, 0.36f};
+    ps->main.startColor = {1, 0.25f, 0.02f, 1};
+    ps->main.startColorMax = {1, 0.75f, 0.08f, 1};
+    ps->main.gravityModifier = -0.6f;
     ps->main.maxParticles = 200;
     ps->shape.kind = ParticleSystem::ShapeKind::Sphere;
-    ps->shape.radius = 0.13f;
-    ps->emission.rateOverTime = 90;
+    ps->shape.radius = 0.12f;
+    ps->emission.rateOverTime = 140;
     ps->sizeOverLifetime.enabled = true;
     ps->sizeOverLifetime.start = 1;
-    ps->sizeOverLifetime.end = 0.2f;
-    ps->colorOverLifetime.start = {1, 1, 1, 0.95f};
-    ps->colorOverLifetime.end = {1, 0.4f, 0.2f, 0};
+    ps->sizeOverLifetime.end = 0.25f;
+    ps->colorOverLifetime.start = {1, 1, 1, 1};
+    ps->colorOverLifetime.end = {1, 0.35f, 0.1f, 0};
     return ps;
 }
 
@@ -124,7 +127,8 @@ ParticleSystem* FireStart(SceneObject* ball) {
 
 // A skin or the plain ball: the sphere at the ball's centre, spun by its own effect runner at
 // each bounce.
-SceneObject* SphereObject(const std::string& name, SceneObject* cover, const std::shared_ptr<engine::Mesh>& mesh,
+SceneObject* SphereObject(const std::string& name, SceneObject* cover,
+                          const std::shared_ptr<engine::Mesh>& mesh,
                           const std::shared_ptr<Material>& material) {
     SceneObject* o = MeshObject(SceneObject::Create(name, cover), mesh, {material});
     o->transform().SetLocalPosition(kSphereCentre);
@@ -180,7 +184,8 @@ BallParts BuildBall(const PlaySceneData& d) {
     for (const BallSkin& skin : MakeBallSkins()) {
         SceneObject* o = SphereObject(skin.name, coverObject, sphereMesh, skin.material);
         if (skin.extraMesh) {
-            SceneObject* extra = MeshObject(SceneObject::Create("Ring", o), skin.extraMesh, {skin.extraMaterial});
+            SceneObject* extra =
+                MeshObject(SceneObject::Create("Ring", o), skin.extraMesh, {skin.extraMaterial});
             extra->transform().SetLocalEulerAngles({22, 0, 12});
         }
         o->SetActive(false);
@@ -217,12 +222,17 @@ BallParts BuildBall(const PlaySceneData& d) {
     look->objectsBall = skins;
 
     // ---- the splat marker: at the root, with a small trigger that reaches the floor at the bottom
-    // of each bounce (a trigger never pushes the ball).
+    // of each bounce (a trigger never pushes the ball). The bounce is set frame by frame, so the
+    // physics sees the ball only at its frames' poses: the trigger reaches 0.085 below the root, so
+    // that the lowest poses of nearly every hop touch the floor, and no further, so that the splat
+    // (centred on the root, at least 0.1 deep each way, the squash stretching the reach a little)
+    // still spans the floor's top when placed.
     SceneObject* marker = SceneObject::Create("Decel", ball);
-    marker->AddComponent<Decel>()->decelObj = BuildSplatTemplate("Splat", ~engine::LayerMask::Of(kBallLayer).value);
+    marker->AddComponent<Decel>()->decelObj =
+        BuildSplatTemplate("Splat", ~engine::LayerMask::Of(kBallLayer).value);
     auto* reach = marker->AddComponent<engine::SphereCollider>();
     reach->SetRadius(0.05f);
-    reach->SetCenter({0, 0.02f, 0});
+    reach->SetCenter({0, -0.035f, 0});
     reach->SetIsTrigger(true);
     return out;
 }

@@ -4,6 +4,10 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/math/Mathf.h"
 #include "platform/render/Texture.h"
@@ -38,9 +42,8 @@ std::shared_ptr<engine::Texture> PaintSphere(const std::string& name, const Pain
             Color sum{0, 0, 0, 0};
             for (float dy : {0.25f, 0.75f})
                 for (float dx : {0.25f, 0.75f}) {
-                    const Vector3 d =
-                        Direction((static_cast<float>(x) + dx) / static_cast<float>(w),
-                                  (static_cast<float>(y) + dy) / static_cast<float>(h));
+                    const Vector3 d = Direction((static_cast<float>(x) + dx) / static_cast<float>(w),
+                                                (static_cast<float>(y) + dy) / static_cast<float>(h));
                     sum = sum + paint(d);
                 }
             tex->SetPixel(x, y, sum * 0.25f);
@@ -146,7 +149,8 @@ Color Football(const Vector3& d) {
                         float e = (v[a] - v[b]).magnitude();
                         return std::fabs(e - edge) < 0.2f * edge;
                     };
-                    if (near(i, j) && near(j, k) && near(i, k)) v.push_back((v[i] + v[j] + v[k]).normalized());
+                    if (near(i, j) && near(j, k) && near(i, k))
+                        v.push_back((v[i] + v[j] + v[k]).normalized());
                 }
         return v;
     }();
@@ -234,20 +238,26 @@ std::shared_ptr<engine::Texture> RingBands() {
 }  // namespace
 
 std::vector<BallSkin> MakeBallSkins() {
+    // Each picture is a few hundred thousand pure painter calls, the bulk of building the scene;
+    // the pictures do not depend on one another, so they are painted side by side.
+    const std::vector<std::pair<std::string, Painter>> painters{
+        {"Skin_Candy", Stripes},        {"Skin_Beach", Beach},       {"Skin_EightBall", EightBall},
+        {"Skin_Chrome", Chrome},        {"Skin_Football", Football}, {"Skin_Planet", Planet},
+        {"Skin_Watermelon", Watermelon}};
+    std::vector<std::future<std::shared_ptr<engine::Texture>>> pictures;
+    for (const auto& [name, paint] : painters)
+        pictures.push_back(
+            std::async(std::launch::async, [&name, &paint] { return PaintSphere(name, paint); }));
     std::vector<BallSkin> out;
-    auto add = [&](const std::string& name, const Painter& paint) {
-        out.push_back({name, Skinned(name, PaintSphere(name, paint)), nullptr, nullptr});
-    };
-    add("Skin_Candy", Stripes);
-    add("Skin_Beach", Beach);
-    add("Skin_EightBall", EightBall);
-    add("Skin_Chrome", Chrome);
-    add("Skin_Football", Football);
-    add("Skin_Planet", Planet);
-    out.back().extraMesh = RingMesh(0.66f, 1.0f, 64);
-    out.back().extraMaterial = Skinned("PlanetRing", RingBands());
-    out.back().extraMaterial->doubleSided = true;
-    add("Skin_Watermelon", Watermelon);
+    for (size_t i = 0; i < painters.size(); ++i) {
+        const std::string& name = painters[i].first;
+        out.push_back({name, Skinned(name, pictures[i].get()), nullptr, nullptr});
+        if (name == "Skin_Planet") {
+            out.back().extraMesh = RingMesh(0.66f, 1.0f, 64);
+            out.back().extraMaterial = Skinned("PlanetRing", RingBands());
+            out.back().extraMaterial->doubleSided = true;
+        }
+    }
     return out;
 }
 

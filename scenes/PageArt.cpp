@@ -36,7 +36,8 @@ std::shared_ptr<engine::Sprite> Finish(SpriteCanvas& c, const std::string& name)
 std::vector<Vector2> Arc(Vector2 c, float r, float a0, float a1, int steps) {
     std::vector<Vector2> out;
     for (int i = 0; i <= steps; ++i) {
-        const float a = (a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps)) * engine::Mathf::Deg2Rad;
+        const float a =
+            (a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(steps)) * engine::Mathf::Deg2Rad;
         out.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
     }
     return out;
@@ -58,7 +59,8 @@ std::vector<Vector2> RoundedOutline(const Rect& r, float radius) {
 void Curve(std::vector<Vector2>& out, Vector2 a, Vector2 ctrl, Vector2 b, int steps) {
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps), u = 1 - t;
-        out.push_back({u * u * a.x + 2 * u * t * ctrl.x + t * t * b.x, u * u * a.y + 2 * u * t * ctrl.y + t * t * b.y});
+        out.push_back(
+            {u * u * a.x + 2 * u * t * ctrl.x + t * t * b.x, u * u * a.y + 2 * u * t * ctrl.y + t * t * b.y});
     }
 }
 
@@ -73,12 +75,24 @@ const Color kInk{0, 0, 0, 0.28f};  // the darker marks inside white icons
 
 }  // namespace
 
-Tone Green() { return {{0.45f, 0.88f, 0.42f, 1}, {0.18f, 0.70f, 0.36f, 1}, {0.10f, 0.50f, 0.26f, 1}}; }
-Tone Orange() { return {{1.0f, 0.74f, 0.28f, 1}, {0.99f, 0.52f, 0.16f, 1}, {0.80f, 0.36f, 0.10f, 1}}; }
-Tone Blue() { return {{0.42f, 0.68f, 1.0f, 1}, {0.26f, 0.46f, 0.96f, 1}, {0.16f, 0.30f, 0.72f, 1}}; }
-Tone Purple() { return {{0.74f, 0.52f, 1.0f, 1}, {0.52f, 0.32f, 0.92f, 1}, {0.35f, 0.20f, 0.66f, 1}}; }
-Tone Pink() { return {{1.0f, 0.48f, 0.64f, 1}, {0.78f, 0.32f, 0.92f, 1}, {0.55f, 0.18f, 0.66f, 1}}; }
-Tone Coral() { return {{1.0f, 0.45f, 0.45f, 1}, {0.93f, 0.27f, 0.38f, 1}, {0.70f, 0.16f, 0.26f, 1}}; }
+Tone Green() {
+    return {{0.45f, 0.88f, 0.42f, 1}, {0.18f, 0.70f, 0.36f, 1}, {0.10f, 0.50f, 0.26f, 1}};
+}
+Tone Orange() {
+    return {{1.0f, 0.74f, 0.28f, 1}, {0.99f, 0.52f, 0.16f, 1}, {0.80f, 0.36f, 0.10f, 1}};
+}
+Tone Blue() {
+    return {{0.42f, 0.68f, 1.0f, 1}, {0.26f, 0.46f, 0.96f, 1}, {0.16f, 0.30f, 0.72f, 1}};
+}
+Tone Purple() {
+    return {{0.74f, 0.52f, 1.0f, 1}, {0.52f, 0.32f, 0.92f, 1}, {0.35f, 0.20f, 0.66f, 1}};
+}
+Tone Pink() {
+    return {{1.0f, 0.48f, 0.64f, 1}, {0.78f, 0.32f, 0.92f, 1}, {0.55f, 0.18f, 0.66f, 1}};
+}
+Tone Coral() {
+    return {{1.0f, 0.45f, 0.45f, 1}, {0.93f, 0.27f, 0.38f, 1}, {0.70f, 0.16f, 0.26f, 1}};
+}
 
 std::shared_ptr<engine::Sprite> Button(Vector2 size, const Tone& tone) {
     const int w = Pixels(size.x), h = Pixels(size.y);
@@ -89,9 +103,11 @@ std::shared_ptr<engine::Sprite> Button(Vector2 size, const Tone& tone) {
     const Rect face{1, 1 + lip, fw - 2, fh - 2 - lip};
     c.RoundedRect(face, radius, Paint::Linear({0, face.yMax()}, tone.top, {0, face.y}, tone.bottom));
     // A soft gloss along the top.
-    c.RoundedRect({face.x + radius * 0.5f, face.y + face.height * 0.56f, face.width - radius, face.height * 0.34f},
-                  face.height * 0.17f, Paint::Linear({0, face.yMax()}, Color(1, 1, 1, 0.32f),
-                                                     {0, face.y + face.height * 0.56f}, Color(1, 1, 1, 0.04f)));
+    c.RoundedRect(
+        {face.x + radius * 0.5f, face.y + face.height * 0.56f, face.width - radius, face.height * 0.34f},
+        face.height * 0.17f,
+        Paint::Linear({0, face.yMax()}, Color(1, 1, 1, 0.32f), {0, face.y + face.height * 0.56f},
+                      Color(1, 1, 1, 0.04f)));
     return Finish(c, "Button");
 }
 
@@ -169,7 +185,8 @@ std::shared_ptr<engine::Sprite> Ribbon(Vector2 size, const Tone& tone) {
     for (float side : {0.0f, 1.0f}) {
         const float x0 = side == 0 ? 0 : fw - tail * 1.2f, x1 = side == 0 ? tail * 1.2f : fw;
         const float notch = side == 0 ? x0 + tail * 0.35f : x1 - tail * 0.35f;
-        c.Polygon({{x0, 0}, {x1, 0}, {x1, band * 0.85f}, {x0, band * 0.85f}, {notch, band * 0.42f}}, tone.lip);
+        c.Polygon({{x0, 0}, {x1, 0}, {x1, band * 0.85f}, {x0, band * 0.85f}, {notch, band * 0.42f}},
+                  tone.lip);
     }
     const Rect face{tail * 0.8f, fh - band - 1, fw - tail * 1.6f, band};
     c.RoundedRect(face, band * 0.22f, Paint::Linear({0, face.yMax()}, tone.top, {0, face.y}, tone.bottom));
@@ -214,11 +231,13 @@ std::shared_ptr<engine::Sprite> Flame(float size) {
         auto bottom = Arc(u(cx, base + r), u(r), 200, 340, 12);
         pts.insert(pts.end(), bottom.begin(), bottom.end());
         Curve(pts, pts.back(), u(cx + r * 1.1f, base + height * 0.62f), u(cx + r * 0.15f, base + height), 12);
-        Curve(pts, pts.back(), u(cx - r * 0.55f, base + height * 0.6f), u(cx - r * 0.94f, base + r * 0.66f), 12);
+        Curve(pts, pts.back(), u(cx - r * 0.55f, base + height * 0.6f), u(cx - r * 0.94f, base + r * 0.66f),
+              12);
         c.Polygon(pts, p);
     };
-    flame(0.5f, 0.06f, 0.62f, 0.88f,
-          Paint::Linear(u(0, 0.1f), Color(0.95f, 0.22f, 0.12f, 1), u(0, 0.95f), Color(1.0f, 0.72f, 0.15f, 1)));
+    flame(
+        0.5f, 0.06f, 0.62f, 0.88f,
+        Paint::Linear(u(0, 0.1f), Color(0.95f, 0.22f, 0.12f, 1), u(0, 0.95f), Color(1.0f, 0.72f, 0.15f, 1)));
     flame(0.52f, 0.08f, 0.36f, 0.55f,
           Paint::Linear(u(0, 0.1f), Color(1.0f, 0.62f, 0.12f, 1), u(0, 0.6f), Color(1.0f, 0.93f, 0.45f, 1)));
     c.Circle(u(0.52f, 0.2f), u(0.1f), Color(1, 0.98f, 0.8f, 0.9f));
@@ -229,9 +248,11 @@ std::shared_ptr<engine::Sprite> Warning(float size) {
     const int px = Pixels(size);
     SpriteCanvas c(px, px, "Warning");
     const Unit u{static_cast<float>(px)};
-    c.Stroke({u(0.5f, 0.88f), u(0.1f, 0.14f), u(0.9f, 0.14f), u(0.5f, 0.88f)}, u(0.12f), Color(0.75f, 0.35f, 0.05f, 1));
+    c.Stroke({u(0.5f, 0.88f), u(0.1f, 0.14f), u(0.9f, 0.14f), u(0.5f, 0.88f)}, u(0.12f),
+             Color(0.75f, 0.35f, 0.05f, 1));
     c.Polygon({u(0.5f, 0.88f), u(0.1f, 0.14f), u(0.9f, 0.14f)}, Color(0.75f, 0.35f, 0.05f, 1));
-    c.Stroke({u(0.5f, 0.82f), u(0.16f, 0.18f), u(0.84f, 0.18f), u(0.5f, 0.82f)}, u(0.06f), Color(1, 0.84f, 0.2f, 1));
+    c.Stroke({u(0.5f, 0.82f), u(0.16f, 0.18f), u(0.84f, 0.18f), u(0.5f, 0.82f)}, u(0.06f),
+             Color(1, 0.84f, 0.2f, 1));
     c.Polygon({u(0.5f, 0.82f), u(0.16f, 0.18f), u(0.84f, 0.18f)},
               Paint::Linear(u(0, 0.8f), Color(1, 0.9f, 0.35f, 1), u(0, 0.2f), Color(1, 0.72f, 0.1f, 1)));
     c.Stroke({u(0.5f, 0.64f), u(0.5f, 0.42f)}, u(0.09f), Color(0.25f, 0.12f, 0.05f, 1));
@@ -248,7 +269,8 @@ std::shared_ptr<engine::Sprite> Crown(float size) {
                                u(0.5f, 0.84f),  u(0.3f, 0.5f),   u(0.06f, 0.72f)};
     c.Stroke({shape.begin(), shape.end()}, u(0.07f), deep);
     c.Stroke({shape.back(), shape.front()}, u(0.07f), deep);
-    c.Polygon(shape, Paint::Linear(u(0, 0.84f), Color(1.0f, 0.93f, 0.52f, 1), u(0, 0.22f), Color(1.0f, 0.72f, 0.16f, 1)));
+    c.Polygon(shape, Paint::Linear(u(0, 0.84f), Color(1.0f, 0.93f, 0.52f, 1), u(0, 0.22f),
+                                   Color(1.0f, 0.72f, 0.16f, 1)));
     c.RoundedRect({u(0.12f), u(0.12f), u(0.76f), u(0.12f)}, u(0.04f), deep);
     for (float x : {0.06f, 0.5f, 0.94f}) c.Circle(u(x, x == 0.5f ? 0.86f : 0.74f), u(0.06f), deep);
     return Finish(c, "Crown");
@@ -314,12 +336,14 @@ std::shared_ptr<engine::Sprite> IconSprite(Icon icon, float size) {
             Curve(s, s.back(), u(0.14f, 0.3f), u(0.16f, 0.78f), 10);
             Curve(s, s.back(), u(0.34f, 0.8f), u(0.5f, 0.9f), 6);
             c.Polygon(s, w);
-            c.Stroke({u(0.35f, 0.5f), u(0.46f, 0.38f), u(0.66f, 0.62f)}, u(0.07f), Color(0.16f, 0.3f, 0.72f, 0.9f));
+            c.Stroke({u(0.35f, 0.5f), u(0.46f, 0.38f), u(0.66f, 0.62f)}, u(0.07f),
+                     Color(0.16f, 0.3f, 0.72f, 0.9f));
             break;
         }
         case Icon::Mail:
             c.RoundedRect({u(0.12f), u(0.22f), u(0.76f), u(0.56f)}, u(0.07f), w);
-            c.Stroke({u(0.17f, 0.72f), u(0.5f, 0.46f), u(0.83f, 0.72f)}, u(0.06f), Color(0.16f, 0.3f, 0.72f, 0.9f));
+            c.Stroke({u(0.17f, 0.72f), u(0.5f, 0.46f), u(0.83f, 0.72f)}, u(0.06f),
+                     Color(0.16f, 0.3f, 0.72f, 0.9f));
             break;
         case Icon::Star:
             c.Star(u(0.5f, 0.47f), u(0.46f), u(0.21f), 5, w);

@@ -69,10 +69,11 @@ std::shared_ptr<engine::Sprite> RoundFace(float size, const Tone& tone) {
     return Painted(Key("round", {size, size}, tone), [&] { return pageart::RoundButton(size, tone); });
 }
 std::shared_ptr<engine::Sprite> IconPicture(Icon icon, float size) {
-    return Painted(Key("icon", {size, static_cast<float>(icon)}), [&] { return pageart::IconSprite(icon, size); });
+    return Painted(Key("icon", {size, static_cast<float>(icon)}),
+                   [&] { return pageart::IconSprite(icon, size); });
 }
 std::shared_ptr<engine::Sprite> StarPicture(float size, bool lit) {
-    return Painted(Key(lit ? "lit" : "dim", {size, size}), [&] { return StarPicture(size, lit); });
+    return Painted(Key(lit ? "lit" : "dim", {size, size}), [&] { return pageart::RatingStar(size, lit); });
 }
 
 // The width of a caption in the bold face, as it will be laid out.
@@ -126,7 +127,8 @@ Text* Label(const std::string& name, SceneObject* parent, const std::string& tex
 Text* Caption(const std::string& name, SceneObject* parent, const std::string& text, int size, Vector2 anchor,
               Vector2 box, Vector2 at) {
     const float drop = std::max(3.0f, static_cast<float>(size) * 0.06f);
-    Label(name + "Shadow", parent, text, size, FontStyle::Bold, kShadow, anchor, box, {at.x + drop, at.y - drop});
+    Label(name + "Shadow", parent, text, size, FontStyle::Bold, kShadow, anchor, box,
+          {at.x + drop, at.y - drop});
     return Label(name, parent, text, size, FontStyle::Bold, Color::white(), anchor, box, at);
 }
 
@@ -165,8 +167,8 @@ Buttons WideButton(const std::string& name, SceneObject* parent, Vector2 at, Vec
     const float iconX = iconAfter ? total / 2 - iconSize / 2 : -total / 2 + iconSize / 2;
     const float textX = iconAfter ? -total / 2 + textWidth / 2 : total / 2 - textWidth / 2;
     Picture("Icon", b.object, IconPicture(icon, iconSize), kCentre, {iconSize, iconSize}, {iconX, lift});
-    Label("Label", b.object, caption, font, FontStyle::Bold, Color::white(), kCentre, {textWidth + 40, size.y * 0.7f},
-          {textX, lift});
+    Label("Label", b.object, caption, font, FontStyle::Bold, Color::white(), kCentre,
+          {textWidth + 40, size.y * 0.7f}, {textX, lift});
     return b;
 }
 
@@ -195,8 +197,8 @@ SceneObject* Card(SceneObject* page, Vector2 at, Vector2 size, const std::string
     AddImage(card, pageart::Card({size.x + 2 * shadow, size.y + 2 * shadow}, shadow));
     if (!title.empty()) {
         const Vector2 ribbonAt{at.x, at.y + size.y / 2 + 10};
-        Picture("Ribbon", page, pageart::Ribbon({size.x * 0.86f, 170}, ribbon), kCentre, {size.x * 0.86f, 170},
-                ribbonAt);
+        Picture("Ribbon", page, pageart::Ribbon({size.x * 0.86f, 170}, ribbon), kCentre,
+                {size.x * 0.86f, 170}, ribbonAt);
         Caption("Title", page, title, 74, kCentre, {size.x * 0.7f, 110}, {ribbonAt.x, ribbonAt.y + 20});
     }
     return card;
@@ -211,7 +213,9 @@ Text* CoinPill(SceneObject* page) {
     return balance;
 }
 
-void Hide(SceneObject* o) { o->SetActive(false); }
+void Hide(SceneObject* o) {
+    o->SetActive(false);
+}
 
 // A placeholder page's button closes its page.
 void ClosesPage(engine::Button* button, SceneObject* page) {
@@ -226,7 +230,8 @@ GameUiManager* BuildGameUi(SceneObject* canvas) {
 
     SceneObject* bar = Node("LevelBar", page, {0.5f, 1}, {760, 120}, {0, -250});
     const Vector2 track{540, 36};
-    auto* back = Picture("Track", bar, pageart::Bar(track), kCentre, track, {0, 0}, Color(0.12f, 0.06f, 0.24f, 0.22f));
+    auto* back =
+        Picture("Track", bar, pageart::Bar(track), kCentre, track, {0, 0}, Color(0.12f, 0.06f, 0.24f, 0.22f));
     auto* fill = Picture("Fill", bar, pageart::Bar(track), kCentre, track, {0, 0});
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
@@ -235,8 +240,10 @@ GameUiManager* BuildGameUi(SceneObject* canvas) {
     Image* from = Picture("LevelFrom", group, pageart::Disc(116), kCentre, {116, 116}, {-322, 0});
     Image* to = Picture("LevelTo", group, pageart::Disc(116), kCentre, {116, 116}, {322, 0});
     ui->progress = group;
-    ui->txtNo1 = Label("LevelText", from->sceneObject(), "1", 56, FontStyle::Bold, kInk, kCentre, {116, 90}, {0, 0});
-    ui->txtNo2 = Label("LevelText", to->sceneObject(), "2", 56, FontStyle::Bold, kInk, kCentre, {116, 90}, {0, 0});
+    ui->txtNo1 =
+        Label("LevelText", from->sceneObject(), "1", 56, FontStyle::Bold, kInk, kCentre, {116, 90}, {0, 0});
+    ui->txtNo2 =
+        Label("LevelText", to->sceneObject(), "2", 56, FontStyle::Bold, kInk, kCentre, {116, 90}, {0, 0});
     ui->lvlProgressBar = fill;
     ui->bgLvlProgressBar = back;
 
@@ -244,8 +251,10 @@ GameUiManager* BuildGameUi(SceneObject* canvas) {
 
     // The fire ring around its flame, shown while the meter fills and in fire mode.
     SceneObject* ring = Node("FireRing", page, {0, 1}, {172, 172}, {130, -440});
-    Picture("RingBack", ring, pageart::Ring(172, 24), kCentre, {172, 172}, {0, 0}, Color(0.12f, 0.06f, 0.24f, 0.22f));
-    Image* meter = Picture("Ring", ring, pageart::Ring(172, 24), kCentre, {172, 172}, {0, 0}, Color(1, 1, 1, 0.85f));
+    Picture("RingBack", ring, pageart::Ring(172, 24), kCentre, {172, 172}, {0, 0},
+            Color(0.12f, 0.06f, 0.24f, 0.22f));
+    Image* meter =
+        Picture("Ring", ring, pageart::Ring(172, 24), kCentre, {172, 172}, {0, 0}, Color(1, 1, 1, 0.85f));
     meter->type = Image::Type::Filled;
     meter->fillMethod = Image::FillMethod::Radial360;
     meter->fillOrigin = Image::FillOrigin::Top;
@@ -279,42 +288,43 @@ MainMenuManager* BuildMenu(SceneObject* canvas, MainPageManager* pages, const Pa
     Text* balance = CoinPill(page);
     menu->coin = balance;
     pages->coin = balance;
-    Buttons earn = MakeButton("WatchAdButton", page, {0, 1}, {92, 92}, {382, -110},
-                              RoundFace(92, pageart::Green()));
+    Buttons earn =
+        MakeButton("WatchAdButton", page, {0, 1}, {92, 92}, {382, -110}, RoundFace(92, pageart::Green()));
     Picture("Icon", earn.object, IconPicture(Icon::Plus, 48), kCentre, {48, 48}, {0, 3});
     earn.button->onClick.Add(pages, &MainPageManager::OnClickWatchRewaredToEarnCoin);
 
     Caption("Title", page, "SPINDLE CRASH 3D", 88, {0.5f, 0}, {1040, 120}, {0, 770});
 
-    Buttons play =
-        WideButton("PlayButton", page, {0, 505}, {600, 190}, pageart::Green(), Icon::Play, "PLAY", false, {0.5f, 0});
+    Buttons play = WideButton("PlayButton", page, {0, 505}, {600, 190}, pageart::Green(), Icon::Play, "PLAY",
+                              false, {0.5f, 0});
     play.button->onClick.Add(menu, &MainMenuManager::PlayBtnClick);
 
-    Buttons settings =
-        RoundButton("SettingsButton", page, {0, 0}, {125, 505}, 150, pageart::Purple(), Icon::Gear, "SETTINGS");
+    Buttons settings = RoundButton("SettingsButton", page, {0, 0}, {125, 505}, 150, pageart::Purple(),
+                                   Icon::Gear, "SETTINGS");
     settings.button->onClick.Add(menu, &MainMenuManager::SettingBtnClick);
-    Buttons shop = RoundButton("ShopButton", page, {1, 0}, {-125, 505}, 150, pageart::Purple(), Icon::Bag, "SHOP");
+    Buttons shop =
+        RoundButton("ShopButton", page, {1, 0}, {-125, 505}, 150, pageart::Purple(), Icon::Bag, "SHOP");
     shop.button->onClick.Add(menu, &MainMenuManager::ShopBtnClick);
     shop.button->onClick.Add(pages, &MainPageManager::ShopBtnClick);
     menu->shopBtn = shop.object;
 
     // The row of small links along the bottom.
     const float rowY = 215, step = 190;
-    Buttons share = RoundButton("ShareButton", page, {0.5f, 0}, {-2 * step, rowY}, 128, pageart::Blue(), Icon::Share,
-                                "SHARE");
+    Buttons share = RoundButton("ShareButton", page, {0.5f, 0}, {-2 * step, rowY}, 128, pageart::Blue(),
+                                Icon::Share, "SHARE");
     share.button->onClick.Add(menu, &MainMenuManager::NoAdsBtnClick);
     menu->noAdsBtn = share.object;
-    Buttons more =
-        RoundButton("MoreGamesButton", page, {0.5f, 0}, {-step, rowY}, 128, pageart::Blue(), Icon::Grid, "MORE");
+    Buttons more = RoundButton("MoreGamesButton", page, {0.5f, 0}, {-step, rowY}, 128, pageart::Blue(),
+                               Icon::Grid, "MORE");
     more.button->onClick.Add(menu, &MainMenuManager::MoreGameBtnClick);
-    Buttons privacy =
-        RoundButton("PrivacyButton", page, {0.5f, 0}, {0, rowY}, 128, pageart::Blue(), Icon::Shield, "PRIVACY");
+    Buttons privacy = RoundButton("PrivacyButton", page, {0.5f, 0}, {0, rowY}, 128, pageart::Blue(),
+                                  Icon::Shield, "PRIVACY");
     privacy.button->onClick.Add(menu, &MainMenuManager::PrivacyPolicyBtnClick);
-    Buttons contact =
-        RoundButton("ContactButton", page, {0.5f, 0}, {step, rowY}, 128, pageart::Blue(), Icon::Mail, "CONTACT");
+    Buttons contact = RoundButton("ContactButton", page, {0.5f, 0}, {step, rowY}, 128, pageart::Blue(),
+                                  Icon::Mail, "CONTACT");
     contact.button->onClick.Add(menu, &MainMenuManager::ContactUsBtnClick);
-    Buttons vibration =
-        RoundButton("VibrationButton", page, {0.5f, 0}, {2 * step, rowY}, 128, pageart::Blue(), Icon::Vibrate, "");
+    Buttons vibration = RoundButton("VibrationButton", page, {0.5f, 0}, {2 * step, rowY}, 128,
+                                    pageart::Blue(), Icon::Vibrate, "");
     Caption("VibrationButtonCaption", page, "VIBRATE", 30, {0.5f, 0}, {260, 44}, {2 * step, rowY - 64 - 26});
     vibration.button->onClick.Add(menu, &MainMenuManager::VibrationBtnClick);
     // Its two faces: the icon RoundButton drew is the face of vibration on; the crossed one of muted.
@@ -326,7 +336,8 @@ MainMenuManager* BuildMenu(SceneObject* canvas, MainPageManager* pages, const Pa
     menu->vibrationOff = onFace;
     menu->vibrationOn = mutedFace->sceneObject();
 
-    Buttons rate = RoundButton("RateButton", page, {1, 0}, {-125, 730}, 128, pageart::Orange(), Icon::Star, "");
+    Buttons rate =
+        RoundButton("RateButton", page, {1, 0}, {-125, 730}, 128, pageart::Orange(), Icon::Star, "");
     rate.button->onClick.Add(menu, &MainMenuManager::RateUsBtnClick);
     menu->rateBtn = rate.object;
     return menu;
@@ -351,21 +362,24 @@ GameOverPage* BuildGameOver(SceneObject* canvas, MainPageManager* pages) {
     over->lvlScore = Label("BestScore", best, "0", 56, FontStyle::Bold, kInk, kCentre, {190, 80}, {105, 0});
 
     SceneObject* restart = FullNode("RestartPanel", page);
-    Buttons again = WideButton("RestartButton", restart, {0, -120}, {640, 180}, pageart::Orange(), Icon::Restart,
-                               "RESTART");
+    Buttons again = WideButton("RestartButton", restart, {0, -120}, {640, 180}, pageart::Orange(),
+                               Icon::Restart, "RESTART");
     again.button->onClick.Add(pages, &MainPageManager::RestartBtnClick);
-    Buttons home = WideButton("HomeButton", restart, {0, -330}, {640, 150}, pageart::Blue(), Icon::Home, "HOME");
+    Buttons home =
+        WideButton("HomeButton", restart, {0, -330}, {640, 150}, pageart::Blue(), Icon::Home, "HOME");
     home.button->onClick.Add(pages, &MainPageManager::HomeBtnClick);
     over->restartPage = restart;
 
     SceneObject* offer = FullNode("ContinuePanel", page);
-    Picture("TimerDisc", offer, pageart::Disc(150), kCentre, {150, 150}, {0, -60}, Color(1.0f, 0.6f, 0.2f, 1));
-    over->timer = Label("Timer", offer, "6", 88, FontStyle::Bold, Color::white(), kCentre, {150, 120}, {0, -60});
+    Picture("TimerDisc", offer, pageart::Disc(150), kCentre, {150, 150}, {0, -60},
+            Color(1.0f, 0.6f, 0.2f, 1));
+    over->timer =
+        Label("Timer", offer, "6", 88, FontStyle::Bold, Color::white(), kCentre, {150, 120}, {0, -60});
     Buttons go =
         WideButton("ContinueButton", offer, {0, -250}, {640, 180}, pageart::Green(), Icon::Video, "CONTINUE");
     go.button->onClick.Add(over, &GameOverPage::OnContinueBtnClick);
-    Text* decline =
-        Label("NoThanksButton", offer, "No, thanks", 46, FontStyle::Bold, kMuted, kCentre, {420, 90}, {0, -415});
+    Text* decline = Label("NoThanksButton", offer, "No, thanks", 46, FontStyle::Bold, kMuted, kCentre,
+                          {420, 90}, {0, -415});
     decline->raycastTarget = true;
     auto* declineButton = decline->sceneObject()->AddComponent<engine::Button>();
     declineButton->onClick.Add(over, &GameOverPage::ContinueCancelBtnClick);
@@ -387,8 +401,8 @@ GameWinPage* BuildGameWin(SceneObject* canvas, MainPageManager* pages, const Pag
     Picture("StarRight", page, StarPicture(140, true), kCentre, {140, 140}, {200, 470});
     Picture("StarMiddle", page, StarPicture(220, true), kCentre, {220, 220}, {0, 510});
 
-    Text* caption = Label("Caption", page, "Level 1\nCOMPLETED!", 90, FontStyle::Bold, kInk, kCentre, {780, 260},
-                          {0, 255});
+    Text* caption = Label("Caption", page, "Level 1\nCOMPLETED!", 90, FontStyle::Bold, kInk, kCentre,
+                          {780, 260}, {0, 255});
     win->compTxt = caption;
 
     SceneObject* gain = Node("GainPill", page, kCentre, {400, 124}, {0, 45});
@@ -397,12 +411,14 @@ GameWinPage* BuildGameWin(SceneObject* canvas, MainPageManager* pages, const Pag
     win->coinTxt = Label("Gain", gain, "+0", 80, FontStyle::Bold, Color(0.84f, 0.48f, 0.06f, 1), kCentre,
                          {240, 110}, {50, 0});
 
-    Buttons next = WideButton("NextButton", page, {0, -170}, {640, 180}, pageart::Green(), Icon::Next, "NEXT", true);
+    Buttons next =
+        WideButton("NextButton", page, {0, -170}, {640, 180}, pageart::Green(), Icon::Next, "NEXT", true);
     next.button->onClick.Add(pages, &MainPageManager::NextBtnClick);
     Buttons home = WideButton("HomeButton", page, {0, -375}, {640, 150}, pageart::Blue(), Icon::Home, "HOME");
     home.button->onClick.Add(pages, &MainPageManager::HomeBtnClick);
 
-    Buttons social = WideButton("SocialButton", page, {0, -640}, {560, 130}, pageart::Pink(), Icon::Camera, "FOLLOW US");
+    Buttons social =
+        WideButton("SocialButton", page, {0, -640}, {560, 130}, pageart::Pink(), Icon::Camera, "FOLLOW US");
     social.button->onClick.Add(win, &GameWinPage::InstagramBtnClick);
     win->instaBtn = social.object;
     Hide(social.object);
@@ -415,7 +431,8 @@ GameWinPage* BuildGameWin(SceneObject* canvas, MainPageManager* pages, const Pag
     for (int i = 0; i < 5; ++i)
         Picture("Star" + std::to_string(i + 1), rating, StarPicture(116, i < 3), kCentre, {116, 116},
                 {static_cast<float>(i - 2) * 135.0f, 40});
-    Label("Hint", rating, "Tell us with a rating!", 42, FontStyle::Normal, kMuted, kCentre, {760, 70}, {0, -110});
+    Label("Hint", rating, "Tell us with a rating!", 42, FontStyle::Normal, kMuted, kCentre, {760, 70},
+          {0, -110});
     ClosesPage(CloseButton(rating, {360, 290}).button, rating);
     Hide(rating);
     win->rateUsPage = rating;
@@ -424,12 +441,13 @@ GameWinPage* BuildGameWin(SceneObject* canvas, MainPageManager* pages, const Pag
 
 // A placeholder page: a card with its title and a close button; its content comes with its own
 // feature. Returns the page.
-SceneObject* PlaceholderPage(SceneObject* canvas, const std::string& name, const std::string& title, Vector2 size,
-                             const Tone& tone, Icon mark) {
+SceneObject* PlaceholderPage(SceneObject* canvas, const std::string& name, const std::string& title,
+                             Vector2 size, const Tone& tone, Icon mark) {
     SceneObject* page = Page(name, canvas, false);
     Dim(page, 0.5f);
     Card(page, {0, 0}, size, title, tone);
-    Picture("Mark", page, IconPicture(mark, 260), kCentre, {260, 260}, {0, -20}, Color(0.88f, 0.85f, 0.97f, 1));
+    Picture("Mark", page, IconPicture(mark, 260), kCentre, {260, 260}, {0, -20},
+            Color(0.88f, 0.85f, 0.97f, 1));
     return page;
 }
 
@@ -438,10 +456,13 @@ SceneObject* BuildBackPage(SceneObject* canvas, GameManager* game) {
     Dim(page, 0.55f);
     Card(page, {0, 0}, {800, 600}, "", pageart::Blue());
     Label("Question", page, "Leave the game?", 66, FontStyle::Bold, kInk, kCentre, {760, 100}, {0, 170});
-    Buttons quit = WideButton("QuitButton", page, {0, -10}, {560, 150}, pageart::Coral(), Icon::Power, "QUIT");
+    Buttons quit =
+        WideButton("QuitButton", page, {0, -10}, {560, 150}, pageart::Coral(), Icon::Power, "QUIT");
     if (game) quit.button->onClick.Add(game, &GameManager::ExitButtonClick);
-    Buttons stay = MakeButton("CloseButton", page, kCentre, {560, 130}, {0, -190}, ButtonFace({560, 130}, pageart::Blue()));
-    Label("Label", stay.object, "KEEP PLAYING", 50, FontStyle::Bold, Color::white(), kCentre, {520, 90}, {0, 6});
+    Buttons stay = MakeButton("CloseButton", page, kCentre, {560, 130}, {0, -190},
+                              ButtonFace({560, 130}, pageart::Blue()));
+    Label("Label", stay.object, "KEEP PLAYING", 50, FontStyle::Bold, Color::white(), kCentre, {520, 90},
+          {0, 6});
     ClosesPage(stay.button, page);
     return page;
 }
@@ -457,10 +478,11 @@ SceneObject* BuildLoadingOverlay(SceneObject* canvas) {
     for (int i = 0; i < 8; ++i) {
         // Clockwise from the top, so the brightening runs around like a spinner.
         const float a = (90.0f - 45.0f * static_cast<float>(i)) * engine::Mathf::Deg2Rad;
-        Picture("Dot" + std::to_string(i + 1), spinner, dot, kCentre, {42, 42}, {78 * std::cos(a), 78 * std::sin(a)},
-                Color(1, 1, 1, 0.9f));
+        Picture("Dot" + std::to_string(i + 1), spinner, dot, kCentre, {42, 42},
+                {78 * std::cos(a), 78 * std::sin(a)}, Color(1, 1, 1, 0.9f));
     }
-    Label("Caption", page, "LOADING", 46, FontStyle::Bold, Color(1, 1, 1, 0.85f), kCentre, {500, 70}, {0, -100});
+    Label("Caption", page, "LOADING", 46, FontStyle::Bold, Color(1, 1, 1, 0.85f), kCentre, {500, 70},
+          {0, -100});
     return page;
 }
 
@@ -495,7 +517,8 @@ void BuildPages(SceneObject* canvas, GameManager* game, const PageLinksData& lin
     pages->gameOverPage = BuildGameOver(canvas, pages);
     pages->gameWinPage = BuildGameWin(canvas, pages, links);
 
-    SceneObject* settings = PlaceholderPage(canvas, "Settings", "SETTINGS", {820, 860}, pageart::Purple(), Icon::Gear);
+    SceneObject* settings =
+        PlaceholderPage(canvas, "Settings", "SETTINGS", {820, 860}, pageart::Purple(), Icon::Gear);
     Buttons closeSettings = CloseButton(settings, {370, 410});
     closeSettings.button->onClick.Add(menu, &MainMenuManager::SettingPageClose);
     menu->settingPage = settings;
@@ -504,7 +527,8 @@ void BuildPages(SceneObject* canvas, GameManager* game, const PageLinksData& lin
     SceneObject* shop = PlaceholderPage(canvas, "Shop", "SHOP", {900, 1300}, pageart::Purple(), Icon::Bag);
     ClosesPage(CloseButton(shop, {410, 630}).button, shop);
 
-    SceneObject* rate = PlaceholderPage(canvas, "RatePage", "RATE US", {820, 700}, pageart::Orange(), Icon::Star);
+    SceneObject* rate =
+        PlaceholderPage(canvas, "RatePage", "RATE US", {820, 700}, pageart::Orange(), Icon::Star);
     Hide(rate->Find("Mark"));
     for (int i = 0; i < 5; ++i)
         Picture("Star" + std::to_string(i + 1), rate, StarPicture(120, false), kCentre, {120, 120},
@@ -515,7 +539,8 @@ void BuildPages(SceneObject* canvas, GameManager* game, const PageLinksData& lin
     Dim(message, 0.5f);
     Card(message, {0, 0}, {800, 560}, "", pageart::Blue());
     Label("MessageText", message, "", 52, FontStyle::Bold, kInk, kCentre, {740, 240}, {0, 80})->wrap = true;
-    Buttons ok = WideButton("OkButton", message, {0, -150}, {420, 140}, pageart::Green(), Icon::Next, "OK", true);
+    Buttons ok =
+        WideButton("OkButton", message, {0, -150}, {420, 140}, pageart::Green(), Icon::Next, "OK", true);
     ClosesPage(ok.button, message);
 
     SceneObject* back = BuildBackPage(canvas, game);

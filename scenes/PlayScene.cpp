@@ -10,11 +10,11 @@
 #include "gameplay/BackgroudManager.h"
 #include "gameplay/BackgroundColorManager.h"
 #include "gameplay/BallEffectManager.h"
+#include "gameplay/BallManager.h"
+#include "gameplay/BallMovingManager.h"
 #include "gameplay/FigureManager.h"
 #include "gameplay/FigurePartManager.h"
 #include "gameplay/FigureShapeManager.h"
-#include "gameplay/BallManager.h"
-#include "gameplay/BallMovingManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ManageParts.h"
 #include "gameplay/ManageRoadConfi.h"
@@ -173,10 +173,8 @@ void BuildPlayScene() {
     road->roadRotateSetting = d.roadRotateSetting;
 
     // ---- the ball: its root at the origin (where the round starts it), the sound holder
+    // Play is enabled by the main menu's Play button.
     const BallParts ball = BuildBall(d);
-    // Play is enabled by the main menu's Play button; until the menu does so, the scene enables it
-    // here so the round can be played. Remove this line with the menu's Play button.
-    ball.look->isValue = true;
     BuildSoundHolder(nullptr);
 
     // ---- the camera rig

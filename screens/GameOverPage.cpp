@@ -18,7 +18,8 @@ void GameOverPage::Visible(bool isCom, int scoreCnt, float) {
             runner->EffectPlus(std::make_shared<Score>(0, scoreCnt, 0.4f));
 
     // Read before the crash sequence records this round's score: the best as it stood before.
-    if (engine::Text* best = lvlScore.get()) best->text = std::to_string(ManageStat::Instance()->HighScorePlayPref());
+    if (engine::Text* best = lvlScore.get())
+        best->text = std::to_string(ManageStat::Instance()->HighScorePlayPref());
 
     // The ad front's IsLoadedReward answers here once it lands (asked only when isCom holds); until
     // then no rewarded advert is ever ready, so no continue is offered.

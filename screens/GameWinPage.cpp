@@ -20,9 +20,11 @@ void GameWinPage::OnEnable() {
 
 void GameWinPage::WiningPageVisible(int lvl) {
     WindShow(true);
-    if (engine::Text* caption = compTxt.get()) caption->text = "Level " + std::to_string(lvl) + "\nCOMPLETED!";
+    if (engine::Text* caption = compTxt.get())
+        caption->text = "Level " + std::to_string(lvl) + "\nCOMPLETED!";
     if (engine::SceneObject* button = instaBtn.get())
-        button->SetActive(ManageStat::Instance()->LevelPlayPref() > 4 && !engine::Prefs::HasKey("instagram_pressed"));
+        button->SetActive(ManageStat::Instance()->LevelPlayPref() > 4 &&
+                          !engine::Prefs::HasKey("instagram_pressed"));
 }
 
 void GameWinPage::Update() {

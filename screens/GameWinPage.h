@@ -13,10 +13,10 @@ namespace spindle {
 
 class GameWinPage : public engine::ComponentT<GameWinPage, WindManage> {
 public:
-    engine::Ref<engine::Text> compTxt;             // "Level n" / "COMPLETED!"
-    engine::Ref<engine::SceneObject> instaBtn;     // the social-media button
-    engine::Ref<engine::SceneObject> rateUsPage;   // the rating panel of every fifth win
-    engine::Ref<engine::Text> coinTxt;             // the round's gain, "+" and the star count
+    engine::Ref<engine::Text> compTxt;            // "Level n" / "COMPLETED!"
+    engine::Ref<engine::SceneObject> instaBtn;    // the social-media button
+    engine::Ref<engine::SceneObject> rateUsPage;  // the rating panel of every fifth win
+    engine::Ref<engine::Text> coinTxt;            // the round's gain, "+" and the star count
     // The social page opened when the remote setting "url_instargam" is missing (scene data).
     std::string instagramDefaultUrl;
 

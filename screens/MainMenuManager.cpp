@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/JavaBridge.h"
 #include "platform/store/PreferenceStore.h"
+#include "progress/CoinCounter.h"
 #include "screens/MainPageManager.h"
 
 namespace spindle {
@@ -38,7 +39,11 @@ void MainMenuManager::Start() {
 }
 
 void MainMenuManager::Update() {
-    if (engine::Text* label = coin.get()) label->text = std::to_string(engine::Prefs::GetInt("TALU_COINS", 0));
+    // The stored balance, whoever changed it. A fresh install has none stored yet: the wallet's
+    // starting coins are what the player holds (and what the other pages show), not 0.
+    const CoinCounter* wallet = CoinCounter::Instance();
+    if (engine::Text* label = coin.get())
+        label->text = std::to_string(engine::Prefs::GetInt("TALU_COINS", wallet ? wallet->Coins() : 0));
 }
 
 void MainMenuManager::onShowWnd() {
@@ -95,7 +100,8 @@ void MainMenuManager::NoAdsBtnClick(engine::SceneObject* btnObj) {
             engine::JavaClass intentClass("android.content.Intent");
             engine::JavaObject intent = engine::JavaObject::New("android.content.Intent");
             intent.Call<engine::JavaObject>("setAction", intentClass.GetStatic<std::string>("ACTION_SEND"));
-            intent.Call<engine::JavaObject>("putExtra", intentClass.GetStatic<std::string>("EXTRA_TEXT"), text);
+            intent.Call<engine::JavaObject>("putExtra", intentClass.GetStatic<std::string>("EXTRA_TEXT"),
+                                            text);
             intent.Call<engine::JavaObject>("setType", "text/plain");
             engine::JavaObject activity =
                 engine::JavaClass(engine::kPlayerClass).GetStatic<engine::JavaObject>("currentActivity");
@@ -154,9 +160,9 @@ void MainMenuManager::VisibleAndroidToastMessage(const std::string& message) {
         // Toasts are made on Android's interface thread, as Android requires.
         activity.Call("runOnUiThread", engine::JavaRunnable{[activity, message] {
                           try {
-                              engine::JavaObject toast = engine::JavaClass("android.widget.Toast")
-                                                             .CallStatic<engine::JavaObject>("makeText", activity,
-                                                                                             message, 0);
+                              engine::JavaObject toast =
+                                  engine::JavaClass("android.widget.Toast")
+                                      .CallStatic<engine::JavaObject>("makeText", activity, message, 0);
                               toast.Call("show");
                           } catch (const engine::JavaException& e) {
                               engine::Log::Warning(std::string("Toast: ") + e.what());

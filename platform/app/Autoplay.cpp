@@ -46,7 +46,8 @@ struct RoundState {
 
 class Autoplayer {
 public:
-    Autoplayer(AppContext& ctx, bool report) : ctx_(ctx), report_(report), rounds_(std::max(1, ctx.options.autoplayLevels)) {}
+    Autoplayer(AppContext& ctx, bool report)
+        : ctx_(ctx), report_(report), rounds_(std::max(1, ctx.options.autoplayLevels)) {}
 
     bool busy() const { return phase_ != Phase::Done; }
 
@@ -79,8 +80,10 @@ public:
             }
             case Phase::LeaveMenu:
                 // The menu goes when play is enabled (after the button's bounce, or an advert gate).
-                if (!UiSystem::Get().FindWidget("PlayButton")) Enter(Phase::Play, now);
-                else if (now - since_ > kPatience) GiveUp("the menu stays up");
+                if (!UiSystem::Get().FindWidget("PlayButton"))
+                    Enter(Phase::Play, now);
+                else if (now - since_ > kPatience)
+                    GiveUp("the menu stays up");
                 break;
             case Phase::Play:
                 Play(now);
@@ -155,8 +158,12 @@ private:
         RoundState s;
         const nlohmann::json d = nlohmann::json::parse(ctx_.dump.Text(), nullptr, false);
         if (!d.is_object()) return s;
-        auto num = [](const nlohmann::json& j, const char* k) { return j.contains(k) && j[k].is_number() ? j[k].get<int>() : 0; };
-        auto flag = [](const nlohmann::json& j, const char* k) { return j.contains(k) && j[k].is_boolean() && j[k].get<bool>(); };
+        auto num = [](const nlohmann::json& j, const char* k) {
+            return j.contains(k) && j[k].is_number() ? j[k].get<int>() : 0;
+        };
+        auto flag = [](const nlohmann::json& j, const char* k) {
+            return j.contains(k) && j[k].is_boolean() && j[k].get<bool>();
+        };
         if (d.contains("round") && d["round"].is_object()) {
             const nlohmann::json& r = d["round"];
             s.valid = true;
@@ -175,8 +182,8 @@ private:
     // A result page is up. The pages are looked up once (they exist, hidden, from the scene's start)
     // and again only when their scene has gone.
     bool ResultShown() {
-        for (auto& [name, page] : {std::pair<const char*, Ref<SceneObject>*>{"GameWin", &winPage_},
-                                   {"GameOver", &overPage_}}) {
+        for (auto& [name, page] :
+             {std::pair<const char*, Ref<SceneObject>*>{"GameWin", &winPage_}, {"GameOver", &overPage_}}) {
             if (!*page && frame_ % kPollFrames == 0) *page = ctx_.engine.FindObject(name, true);
             if (SceneObject* o = page->get(); o && o->activeInHierarchy()) return true;
         }
@@ -184,9 +191,9 @@ private:
     }
 
     // What the ray from `origin` meets first, and how far down.
-    Below Look(const Vector3& origin, float& distance) const {
-        ctx_.engine.System<PhysicsWorld>().RaycastAll(origin, Vector3::down(), kRayReach, Physics::kAllLayers, true,
-                                                      hits_);
+    Below Look(const Vector3& origin, float reach, float& distance) const {
+        ctx_.engine.System<PhysicsWorld>().RaycastAll(origin, Vector3::down(), reach, Physics::kAllLayers,
+                                                      true, hits_);
         for (const RaycastHit& h : hits_) {
             if (!h.collider || h.rigidbody() == body_.get()) continue;  // the ball's own colliders
             distance = h.distance;
@@ -219,12 +226,24 @@ private:
         const float r = radius * 0.9f;
         const std::array<Vector3, 5> samples{centre, centre + Vector3(r, 0, 0), centre + Vector3(-r, 0, 0),
                                              centre + Vector3(0, 0, r), centre + Vector3(0, 0, -r)};
-        // In fire mode the ball's collider is a trigger: walls smash like free parts.
+        // In fire mode the ball's collider is a trigger: walls smash like free parts, and there is
+        // nothing to look for.
         const bool fire = collider_->isTrigger();
+        heldFrames_ = holding_ ? heldFrames_ + 1 : 0;
+        if (fire) {
+            Hold(true);
+            return;
+        }
+        // The rays are most of the player's cost. Held, only a wall near under the ball matters, so
+        // they reach just past the gap; let go, they reach past the highest bounce, every third
+        // frame (the tower turns a hundredth of a radian in between, and the press that follows is
+        // watched frame by frame).
+        if (!holding_ && frame_ % 3 != 0) return;
+        const float reach = holding_ ? radius + kWallGap + 0.05f : kRayReach;
         bool blocked = false, wallNear = false;
         for (const Vector3& o : samples) {
             float d = 0;
-            const Below b = Look(o, d);
+            const Below b = Look(o, reach, d);
             if (b == Below::Wall) {
                 blocked = true;
                 if (d - radius < kWallGap) wallNear = true;
@@ -232,12 +251,11 @@ private:
         }
         // Held, yet the ball has not moved: it rests on something (a wall when fire mode ended
         // inside one); let go before the grace runs out.
-        heldFrames_ = holding_ ? heldFrames_ + 1 : 0;
         const bool resting = heldFrames_ > 3 && stillFrames_ >= 3;
         if (holding_)
-            Hold(fire || !(wallNear || resting));
+            Hold(!(wallNear || resting));
         else
-            Hold(fire || !blocked);
+            Hold(!blocked);
     }
 
     void RoundOver(const RoundState& s, double now) {

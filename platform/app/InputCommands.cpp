@@ -5,6 +5,7 @@
 #include "platform/app/AppContext.h"
 #include "platform/app/ScriptCommands.h"
 #include "platform/core/Engine.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
@@ -86,17 +87,34 @@ void RegisterInputCommands(ScriptCommands& c) {
                 return st->released();
             };
         });
-    c.Register("click", "click NAME (an object name, or a path such as Shop/CloseButton)", 1, 1, nullptr,
-               [](AppContext& ctx, const Args& a) -> Waiter {
-                   auto widget = ctx.engine.System<UiSystem>().FindWidget(a[0]);
-                   if (!widget) {
-                       ctx.Fail(3, "click: no active widget is named \"" + a[0] + "\"");
-                       return nullptr;
-                   }
-                   Vector2 at = widget->canvasRect.center();
-                   return Pair(ctx.engine, InputEvent::Pointer(InputEvent::Type::PointerDown, at),
-                               InputEvent::Pointer(InputEvent::Type::PointerUp, at));
-               });
+    // "click X Y" presses at a point of the canvas (1080x1920 units from its top left, as a picture of
+    // the screen reads them), wherever the controls are: what lies there takes the press.
+    c.Register(
+        "click", "click NAME (an object name, or a path such as Shop/CloseButton) | click X Y", 1, 2,
+        [](const Args& a) -> std::string {
+            if (a.size() == 2 &&
+                (!ScriptCommands::IsNonNegativeNumber(a[0]) || !ScriptCommands::IsNonNegativeNumber(a[1])))
+                return "click: X and Y are canvas units from the top left";
+            return "";
+        },
+        [](AppContext& ctx, const Args& a) -> Waiter {
+            if (a.size() == 2) {
+                double x = 0, y = 0;
+                ScriptCommands::IsNonNegativeNumber(a[0], &x);
+                ScriptCommands::IsNonNegativeNumber(a[1], &y);
+                const Vector2 at{static_cast<float>(x), UiDrawList::kCanvasHeight - static_cast<float>(y)};
+                return Pair(ctx.engine, InputEvent::Pointer(InputEvent::Type::PointerDown, at),
+                            InputEvent::Pointer(InputEvent::Type::PointerUp, at));
+            }
+            auto widget = ctx.engine.System<UiSystem>().FindWidget(a[0]);
+            if (!widget) {
+                ctx.Fail(3, "click: no active widget is named \"" + a[0] + "\"");
+                return nullptr;
+            }
+            Vector2 at = widget->canvasRect.center();
+            return Pair(ctx.engine, InputEvent::Pointer(InputEvent::Type::PointerDown, at),
+                        InputEvent::Pointer(InputEvent::Type::PointerUp, at));
+        });
     c.Register("back", "back (the device back key, for one frame)", 0, 0, nullptr,
                [](AppContext& ctx, const Args&) {
                    return Pair(ctx.engine, InputEvent::Key(InputEvent::Type::KeyDown, KeyCode::Escape),

@@ -54,17 +54,30 @@ TEST(FigureMeshes, EveryTemplatesSegmentIsAnOutwardFacingSectorInHundredths) {
             EXPECT_GE(r, f.profile.innerRadius - 1e-6f) << f.name;
             EXPECT_LE(r, f.profile.outerRadius + f.profile.scallop + 1e-6f) << f.name;
             EXPECT_LE(std::fabs(std::atan2(p.x, p.y)), half + 1e-4f) << f.name;
-            EXPECT_GE(p.z, -f.profile.thickness - 1e-6f) << f.name;
-            EXPECT_LE(p.z, 0.0015f) << f.name;  // features stand a little above the top at most
+            // The part's z points down: the body lies below the top (z > 0), and features stand a
+            // little above the top (z < 0) at most.
+            EXPECT_LE(p.z, f.profile.thickness + 1e-6f) << f.name;
+            EXPECT_GE(p.z, -0.0015f) << f.name;
         }
-        // The hull spans the slab, from the top (z = 0) to the underside.
-        float top = -1, bottom = 1;
+        // The top faces look up (-z) and the underside faces down (+z): sub-mesh 0 carries faces
+        // whose normals point along -z, sub-mesh 1 those along +z, and none of the top's do.
+        auto facing = [&](int sub, float sign) {
+            int n = 0;
+            const auto& t = m.render->GetTriangles(sub);
+            for (int i : t) n += sign * m.render->normals()[static_cast<size_t>(i)].z > 0.7f ? 1 : 0;
+            return n;
+        };
+        EXPECT_GT(facing(0, -1), 0) << f.name;
+        EXPECT_EQ(facing(0, +1), 0) << f.name;
+        EXPECT_GT(facing(1, +1), 0) << f.name;
+        // The hull spans the slab, from the top (z = 0) down to the underside (z = thickness).
+        float top = 1, bottom = -1;
         for (const Vector3& p : m.collision->vertices) {
-            top = std::max(top, p.z);
-            bottom = std::min(bottom, p.z);
+            top = std::min(top, p.z);
+            bottom = std::max(bottom, p.z);
         }
         EXPECT_FLOAT_EQ(top, 0);
-        EXPECT_FLOAT_EQ(bottom, -f.profile.thickness);
+        EXPECT_FLOAT_EQ(bottom, f.profile.thickness);
         shapes.push_back(m.render->vertices());
     }
     // A profile of its own per template.

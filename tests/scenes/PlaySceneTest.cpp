@@ -7,6 +7,7 @@
 
 #include "gameplay/BackgroundColorManager.h"
 #include "gameplay/BallEffectManager.h"
+#include "gameplay/BallMovingManager.h"
 #include "gameplay/FigureManager.h"
 #include "gameplay/FigurePartManager.h"
 #include "gameplay/FigureShapeManager.h"
@@ -26,6 +27,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "progress/ManageStat.h"
 #include "scenes/PlayScene.h"
+#include "screens/GameUiManager.h"
 
 namespace {
 
@@ -89,14 +91,23 @@ TEST(PlayScene, TheFirstRoundIsLevelOneWithFortyFloorsAndThePalettesColours) {
 
 TEST(PlayScene, TheCameraRigEasesAfterTheBall) {
     PlayWorld w;
-    w.Ball()->transform().SetPosition({0, -1, 0});
-    w.engine.Frame();
+    // The rig follows the ball's lowest point (its bounce floor), not the bouncing body: floors
+    // smashed down to y = -1 put the floor there, whatever height the hop has reached.
+    BallMovingManager* motion = w.game->ballMoving.get();
+    ASSERT_TRUE(motion);
+    motion->EndKillPos({0, -1 + motion->step, 0});
+    w.engine.RunFor(0.05);
     const float first = w.game->cameraFollow->transform().position().y;
     EXPECT_LT(first, 0);
-    EXPECT_GT(first, -0.25f);  // a tenth of the way per physics step
+    EXPECT_GT(first, -0.3f);  // a tenth of the way per physics step
     w.engine.RunFor(2);
     EXPECT_NEAR(w.game->cameraFollow->transform().position().y, -1, 1e-3f);
     EXPECT_EQ(w.game->cameraFollow->transform().position().x, 0);
+    EXPECT_GT(motion->sceneObject()->transform().position().y, -1);  // the ball still hops above it
+    // Four floors from the end the rig looks 2.5 higher, ahead of the finish.
+    GameUiManager::Instance()->isWinTime = true;
+    w.engine.RunFor(2);
+    EXPECT_NEAR(w.game->cameraFollow->transform().position().y, 1.5f, 1e-3f);
 }
 
 TEST(PlayScene, TheBallsDepthFollowsTheTemplateRows) {
@@ -213,12 +224,19 @@ TEST(PlayScene, TheTowerDrawsInAFewInstancedCalls) {
         engine.RegisterScene("Play", BuildPlayScene);
         engine.LoadSceneNow("Play");
         engine.RunFrames(2);
-        const RenderSystem::Stats& stats = renderer->lastFrame();
-        // Thirty floors of parts, walls and stars: one call per mesh and material kind.
-        EXPECT_GT(stats.instances, 200);
-        EXPECT_LT(stats.drawCalls, 30);
+        // The whole frame, the menu's pages over the tower included, stays under 60 calls.
+        const RenderSystem::Stats whole = renderer->lastFrame();
+        EXPECT_LT(whole.drawCalls, 60);
+        // The world alone (the interface switched off): thirty floors of parts, walls and stars,
+        // the ball and the finish ring, one call per mesh and material kind.
+        engine.FindObject("Canvas")->SetActive(false);
+        engine.RunFrames(1);
+        const RenderSystem::Stats& world = renderer->lastFrame();
+        EXPECT_GT(world.instances, 200);
+        EXPECT_LT(world.drawCalls, 30);
+        EXPECT_LT(world.drawCalls, whole.drawCalls);
         // Light enough for a software rasteriser.
-        EXPECT_LT(stats.triangles, 120000);
+        EXPECT_LT(world.triangles, 120000);
     }
     PreferenceStore::SetCurrent(nullptr);
 }

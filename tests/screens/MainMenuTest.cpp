@@ -10,6 +10,7 @@
 #include "gameplay/BallManager.h"
 #include "platform/core/Application.h"
 #include "platform/device/Device.h"
+#include "progress/CoinCounter.h"
 #include "tests/screens/PagesTestScene.h"
 
 namespace {
@@ -99,14 +100,21 @@ TEST(MainMenu, TheLinksOpenTheirAddressesAndSharingUsesAndroidsSendIntent) {
     PlayWorld w(o);
     auto& opener = engine::Device::Current().urlOpener();
     const std::string id = engine::Application::identifier();
-    for (const char* button : {"MoreGamesButton", "PrivacyButton", "ContactButton"}) ASSERT_TRUE(w.Click(button));
+    // "More games" bounces before it acts; the privacy and contact links act on the press itself,
+    // so they open first although they were pressed later.
+    for (const char* button : {"MoreGamesButton", "PrivacyButton", "ContactButton"})
+        ASSERT_TRUE(w.Click(button));
+    EXPECT_EQ(opener.opened(), (std::vector<std::string>{
+                                   "https://spindlecrash.com/privacy",
+                                   "mailto:support@spindlecrash.com?subject=subject&body=body",
+                               }));
     w.Run(0.6);
     w.menu()->RateUsBtnClick();
     w.menu()->RatePage();
     EXPECT_EQ(opener.opened(), (std::vector<std::string>{
-                                   "https://play.google.com/store/apps/developer?id=Spindle+Games",
                                    "https://spindlecrash.com/privacy",
                                    "mailto:support@spindlecrash.com?subject=subject&body=body",
+                                   "https://play.google.com/store/apps/developer?id=Spindle+Games",
                                    "https://play.google.com/store/apps/details?id=" + id,
                                    "https://play.google.com/store/apps/details?id=" + id,
                                }));
@@ -119,7 +127,10 @@ TEST(MainMenu, TheLinksOpenTheirAddressesAndSharingUsesAndroidsSendIntent) {
     ASSERT_TRUE(share);
     EXPECT_EQ(share->action, "android.intent.action.SEND");
     EXPECT_EQ(share->type, "text/plain");
-    EXPECT_EQ(share->text, "Check Out This Awsome Game Spindle Crash 3D..!! \nhttps://play.google.com/store/apps/details?id=" + id);
+    EXPECT_EQ(
+        share->text,
+        "Check Out This Awsome Game Spindle Crash 3D..!! \nhttps://play.google.com/store/apps/details?id=" +
+            id);
     EXPECT_EQ(share->chooserTitle, "");
 }
 
@@ -148,7 +159,12 @@ TEST(MainMenu, SettingsOpenAndCloseAndTheVibrationIndicatorShowsTheStoredSetting
     EXPECT_TRUE(w.Shown("MainMenu/VibrationButton/VibrationIcon"));
     EXPECT_EQ(w.store.GetInt("GetValueForVibro", -1), 0);
 
-    // The menu's label follows the stored balance, whoever wrote it.
+    // A fresh store holds no balance yet: the menu shows the wallet's starting coins, as the other
+    // pages do. Then the label follows the stored balance, whoever wrote it.
+    ASSERT_FALSE(w.store.HasKey("TALU_COINS"));
+    w.Frame();
+    EXPECT_EQ(w.menu()->coin->text, std::to_string(spindle::CoinCounter::Instance()->Coins()));
+    EXPECT_NE(w.menu()->coin->text, "0");
     w.store.SetInt("TALU_COINS", 4321);
     w.Frame();
     EXPECT_EQ(w.menu()->coin->text, "4321");

@@ -78,7 +78,8 @@ TEST(PressBounce, TheControlShrinksAndGrowsBackAndTheActionRunsHalfASecondAfterT
     s.RunTo(pressed + 0.25);
     EXPECT_LT(button->transform().localScale().x, 0.95f);
     EXPECT_TRUE(acted.empty());
-    s.RunTo(pressed + 0.49);
+    // The last frame before the half second (frames fall every 1/60 s: 0.49 would already be 0.5).
+    s.RunTo(pressed + 0.5 - 1.0 / 60);
     EXPECT_TRUE(acted.empty());
     s.RunTo(pressed + 0.62);
     ASSERT_EQ(acted.size(), 2u);
@@ -112,7 +113,8 @@ TEST(InterstitialGate, TheOverlayCoversTheWaitThenTheAdvertIsAskedForAndTheActio
     const double start = s.engine.clock().time;
     double actedAt = -1;
     owner->StartCoroutine(spindle::InterstitialGate(
-        overlay, 1.0f, 0.08f, [&] { steps.push_back(overlay->activeSelf() ? "before ad, covered" : "before ad"); },
+        overlay, 1.0f, 0.08f,
+        [&] { steps.push_back(overlay->activeSelf() ? "before ad, covered" : "before ad"); },
         [&] {
             actedAt = s.engine.clock().time;
             steps.push_back(s.log.Contains("Ad request: interstitial") ? "action after ad" : "action");
@@ -128,7 +130,8 @@ TEST(InterstitialGate, TheOverlayCoversTheWaitThenTheAdvertIsAskedForAndTheActio
 
     // Without a second delay the action comes with the advert request.
     steps.clear();
-    owner->StartCoroutine(spindle::InterstitialGate(overlay, 1.5f, std::nullopt, nullptr, [&] { steps.push_back("done"); }));
+    owner->StartCoroutine(
+        spindle::InterstitialGate(overlay, 1.5f, std::nullopt, nullptr, [&] { steps.push_back("done"); }));
     const double second = s.engine.clock().time;
     s.RunTo(second + 1.49);
     EXPECT_TRUE(steps.empty());

@@ -43,7 +43,8 @@ TEST(PageController, TheFirstLaunchSaysSoAndStartsAdvertsAfterASecondLaterLaunch
         first.Quit();
     }
     PlayWorld second(o);
-    EXPECT_EQ(second.pages()->debugTxt->text.rfind("FIRST launch: False\n", 0), 0u) << second.pages()->debugTxt->text;
+    EXPECT_EQ(second.pages()->debugTxt->text.rfind("FIRST launch: False\n", 0), 0u)
+        << second.pages()->debugTxt->text;
     second.Run(0.15);
     EXPECT_EQ(second.log.Count("Tobrin Load Ad"), 1u);
 }
@@ -71,7 +72,8 @@ TEST(PageController, TheConsoleHoldsThirtyFiveLinesAndTheStatisticsWriteToIt) {
     pages->HandleLog("plain", "", engine::LogType::Log);
     pages->HandleLog("bad", "", engine::LogType::Error);
     pages->HandleLog("assert", "", engine::LogType::Assert);
-    EXPECT_EQ(pages->debugTxt->text, "the 36th\nlog W careful\nlog Ex boom\nlog L plain\nlog E bad\nlog A assert\n");
+    EXPECT_EQ(pages->debugTxt->text,
+              "the 36th\nlog W careful\nlog Ex boom\nlog L plain\nlog E bad\nlog A assert\n");
 
     // A console whose label is hidden drops its lines.
     pages->debugTxt->sceneObject()->parent()->SetActive(false);
@@ -107,16 +109,20 @@ TEST(PageController, ShowingTheMenuRunsItsHookEveryTimeAndHidingAHiddenMenuDoesN
 TEST(PageController, TheShopGateRunsAboutTwoSecondsAfterThePressAndTheCoinLabelsFollowTheWallet) {
     PlayWorld w;
     spindle::MainPageManager* pages = w.pages();
-    const double pressed = w.engine->clock().time;
     ASSERT_TRUE(w.Click("ShopButton"));
+    const double released = w.engine->clock().time;  // a button acts when the finger lifts
     w.Run(0.55);
     // The menu's own handler hides the shop button; the gate's overlay is up.
     EXPECT_FALSE(w.Shown("MainMenu/ShopButton"));
     EXPECT_TRUE(pages->isShopPage);
     EXPECT_TRUE(w.Shown("LoadingOverlay"));
     EXPECT_TRUE(w.RunUntil([&] { return w.log.Contains("Shop gate done"); }, 3));
-    const double done = w.engine->clock().time - pressed;
-    EXPECT_NEAR(done, 2.02, 0.06);
+    // 0.5 s of bounce, 1.5 s behind the overlay, 0.02 s after the advert request: 2.02 s. Each of
+    // those four timed steps ends on the first frame at or after it is due, so at 60 frames a second
+    // the gate may end up to four frames later, never sooner.
+    const double done = w.engine->clock().time - released;
+    EXPECT_GE(done, 2.02 - 1e-6);
+    EXPECT_LE(done, 2.02 + 4.0 / 60);
     EXPECT_FALSE(w.Shown("LoadingOverlay"));
     EXPECT_TRUE(w.log.Contains("Tobrin Show Interstitial"));
     EXPECT_TRUE(w.log.Contains("Ad request: interstitial"));

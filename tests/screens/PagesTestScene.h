@@ -127,7 +127,8 @@ public:
         if (menu()->IsVisible() && !Click("PlayButton")) return false;
         Run(0.6);
         player.mode = mode;
-        const bool ended = RunUntil([&] { return game()->finished() || game()->ballMoving->isDead(); }, limit);
+        const bool ended =
+            RunUntil([&] { return game()->finished() || game()->ballMoving->isDead(); }, limit);
         player.mode = SmashPlayer::Mode::Off;
         Frames(2);
         return ended;

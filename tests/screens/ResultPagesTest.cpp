@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/device/Device.h"
+#include "platform/ui/Image.h"
 #include "tests/screens/PagesTestScene.h"
 
 namespace {
@@ -110,6 +111,10 @@ TEST(GameWinPage, TheCaptionNamesTheLevelAndTheGainFollowsTheStarCounter) {
     w.Frame();
     EXPECT_EQ(w.win()->coinTxt->text, "+4");
     EXPECT_FALSE(w.Shown("GameWin/SocialButton"));  // stored level 1
+    // The stars over the card and on the rating panel are painted pictures, not bare (white) boxes.
+    for (const char* star : {"GameWin/StarLeft", "GameWin/StarMiddle", "GameWin/StarRight",
+                             "GameWin/RatePanel/Star1", "GameWin/RatePanel/Star5", "RatePage/Star1"})
+        EXPECT_TRUE(w.Find(star)->GetComponent<engine::Image>()->sprite) << star;
 }
 
 TEST(GameWinPage, EveryFifthWinShowsTheRatingPanelUntilThePlayerWentToTheStore) {

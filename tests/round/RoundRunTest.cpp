@@ -1,0 +1,205 @@
+// The round on the real binary, headless, each run from a fresh data directory: scripted presses on
+// level 1 (five empty floors over the first walls), read back through the state dumps and the log;
+// and the autoplayer clearing level 1, with the Android bridge's record of the haptic pulses.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "platform/store/PreferenceStore.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+using testsupport::ReadText;
+using testsupport::RunProcess;
+using testsupport::WriteText;
+
+namespace {
+
+struct GameRun {
+    testsupport::ProcessResult process;
+    std::vector<nlohmann::json> dumps;
+    std::string log;
+};
+
+// Runs the game headless with `script` (each "DUMP" becomes a dump of its own) and `extra` flags.
+GameRun RunGame(const testsupport::TempDir& dir, const std::string& script, std::vector<std::string> extra) {
+    std::string text;
+    int dumps = 0;
+    for (size_t at = 0;;) {
+        const size_t mark = script.find("DUMP", at);
+        text += script.substr(at, mark == std::string::npos ? std::string::npos : mark - at);
+        if (mark == std::string::npos) break;
+        text += "dump " + dir.file("dump" + std::to_string(dumps++) + ".json");
+        at = mark + 4;
+    }
+    WriteText(dir.file("script.txt"), text);
+    std::vector<std::string> args{"--headless",        "--data-dir", dir.file("data"),      "--log",
+                                  dir.file("log.txt"), "--script",   dir.file("script.txt")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    GameRun r;
+    r.process = RunProcess(SC_GAME_BINARY, args, dir.path().string());
+    EXPECT_EQ(r.process.exitCode, 0) << r.process.err;
+    for (int i = 0; i < dumps; ++i)
+        r.dumps.push_back(nlohmann::json::parse(ReadText(dir.file("dump" + std::to_string(i) + ".json"))));
+    r.log = ReadText(dir.file("log.txt"));
+    return r;
+}
+
+// The game times of the log lines whose text matches `pattern` whole, in order.
+std::vector<double> Times(const std::string& log, const std::string& pattern) {
+    std::vector<double> out;
+    const std::regex line("^([0-9.]+) L (" + pattern + ")$", std::regex::multiline);
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        out.push_back(std::stod((*it)[1]));
+    return out;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// Seed 1 on level 1: a press from the top smashes the five empty floors, then meets a wall; a second
+// press from there meets a wall first.
+const std::vector<std::string> kSeedOne{"--scene", "Play", "--seed", "1"};
+const std::string kStart = "wait 0.5\nclick PlayButton\nwait 0.5\n";
+
+TEST(RoundRun, EmptyFloorsSmashOneByOneAWallIsSurvivedByLettingGoAndAWallMetFirstKills) {
+    testsupport::TempDir dir;
+    GameRun r = RunGame(dir,
+                        kStart +
+                            "DUMP\npress\nwait 0.32\nDUMP\nrelease\nwait 0.2\nDUMP\nwait 0.2\nDUMP\n"
+                            "press\nwait 0.1\nDUMP\nwait 1.35\nDUMP\nwait 0.2\nDUMP\nquit\n",
+                        kSeedOne);
+    ASSERT_EQ(r.dumps.size(), 7u);
+    const auto& before = r.dumps[0];
+    EXPECT_EQ(before["pages"]["MainMenu"], false);
+    EXPECT_EQ(before["round"]["smashed"], 0);
+
+    // One BrickDie per floor, each a game step or two after the last, one point each.
+    const std::vector<double> floors = Times(r.log, "[0-9]+--40");
+    ASSERT_EQ(floors.size(), 5u) << r.log.substr(r.log.find("isMOve"), 600);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_NE(r.log.find(" L " + std::to_string(k) + "--40\n"), std::string::npos) << k;
+    for (size_t k = 1; k < floors.size(); ++k) {
+        EXPECT_GT(floors[k], floors[k - 1]);
+        EXPECT_LT(floors[k] - floors[k - 1], 0.1);  // 0.28 apart at 6 units a second
+    }
+    // The wall after them: something was smashed in this press, so the ball rests on it.
+    const std::vector<double> walls = Times(r.log, "Move 3 : [0-9]+");
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_NE(r.log.find(" L Move 3 : 5\n"), std::string::npos);
+    const auto& onWall = r.dumps[1];
+    EXPECT_EQ(onWall["round"]["smashed"], 5);
+    EXPECT_EQ(onWall["round"]["score"], 5);
+    EXPECT_EQ(onWall["ball"]["stopped"], true);
+    EXPECT_EQ(onWall["ball"]["dead"], false);
+    // Let go within 0.1 s of the contact: alive, and bouncing again.
+    const std::vector<double> releases = Times(r.log, "isMOve L: False");
+    ASSERT_GE(releases.size(), 1u);
+    EXPECT_LT(releases[0] - walls[0], 0.1);
+    const nlohmann::json& after1 = r.dumps[2];
+    const nlohmann::json& after2 = r.dumps[3];
+    for (const auto* d : {&after1, &after2}) {
+        EXPECT_EQ((*d)["ball"]["dead"], false);
+        EXPECT_EQ((*d)["ball"]["stopped"], false);
+    }
+    EXPECT_GT(std::abs(after1["ball"]["y"].get<double>() - after2["ball"]["y"].get<double>()), 0.05);
+
+    // The next press meets a wall before anything else: dead at once, the crash sequence runs.
+    EXPECT_NE(r.log.find(" L Move 3 : 0\n"), std::string::npos);
+    const auto& dead = r.dumps[4];
+    EXPECT_EQ(dead["ball"]["dead"], true);
+    EXPECT_EQ(dead["pages"]["LoadingOverlay"], true);
+    EXPECT_EQ(dead["round"]["score"], 5);
+    // 1.45 s later the overlay is still up; the game-over page comes at 1.5 s, the best score is
+    // stored and the running score cleared.
+    const nlohmann::json& wait = r.dumps[5];
+    const nlohmann::json& over = r.dumps[6];
+    ASSERT_LT(wait["time"].get<double>() - walls[1], 1.5);
+    ASSERT_GT(over["time"].get<double>() - walls[1], 1.5);
+    EXPECT_EQ(wait["pages"]["LoadingOverlay"], true);
+    EXPECT_EQ(wait["pages"]["GameOver"], false);
+    EXPECT_FALSE(wait["prefs"].contains("best_scores"));
+    EXPECT_EQ(over["pages"]["LoadingOverlay"], false);
+    EXPECT_EQ(over["pages"]["GameOver"], true);
+    EXPECT_EQ(over["prefs"]["best_scores"], 5);
+    EXPECT_EQ(over["round"]["score"], 0);
+    EXPECT_EQ(over["round"]["smashed"], 5);
+    EXPECT_EQ(Count(r.log, " E "), 0u);
+}
+
+TEST(RoundRun, HoldingOnAWallPastTheGraceKills) {
+    testsupport::TempDir dir;
+    // The wall is met about 0.27 s into the press: a grace of 0.1 s (a tenth of that, kept to at
+    // least 0.1).
+    GameRun r = RunGame(dir, kStart + "press\nwait 0.33\nDUMP\nwait 0.07\nDUMP\nquit\n", kSeedOne);
+    ASSERT_EQ(r.dumps.size(), 2u);
+    const std::vector<double> walls = Times(r.log, "Move 3 : 5");
+    ASSERT_EQ(walls.size(), 1u);
+    const nlohmann::json& held = r.dumps[0];
+    const nlohmann::json& late = r.dumps[1];
+    ASSERT_LT(held["time"].get<double>() - walls[0], 0.1);
+    ASSERT_GT(late["time"].get<double>() - walls[0], 0.1 + 1.0 / 60);
+    EXPECT_EQ(held["ball"]["stopped"], true);
+    EXPECT_EQ(held["ball"]["dead"], false);
+    EXPECT_EQ(late["ball"]["dead"], true);
+    EXPECT_EQ(late["pages"]["LoadingOverlay"], true);
+    EXPECT_TRUE(Times(r.log, "isMOve L: False").empty());  // never let go
+}
+
+TEST(RoundRun, AutoplayClearsLevelOneAndThePulsesFollowTheVibrationSetting) {
+    struct Case {
+        const char* platform;
+        bool muted;
+    };
+    for (const Case c : {Case{"desktop", false}, Case{"android", false}, Case{"android", true}}) {
+        SCOPED_TRACE(std::string(c.platform) + (c.muted ? " muted" : ""));
+        testsupport::TempDir dir;
+        if (c.muted) {
+            std::filesystem::create_directories(dir.file("data"));
+            engine::PreferenceStore store(dir.file("data/prefs.db"));
+            store.SetInt("vibro_mute", 1);
+            ASSERT_TRUE(store.Save());
+        }
+        GameRun r =
+            RunGame(dir, "wait 75\nDUMP\nquit\n", {"--seed", "7", "--autoplay", "--platform", c.platform});
+        ASSERT_EQ(r.dumps.size(), 1u);
+        const auto& d = r.dumps[0];
+        const auto& round = d["round"];
+        EXPECT_EQ(round["finished"], true);
+        EXPECT_EQ(round["smashed"], 40);
+        const int stars = round["stars"];
+        EXPECT_GT(stars, 0);
+        // A fresh wallet of 100 took the round's stars.
+        EXPECT_EQ(d["coins"], 100 + stars);
+        EXPECT_EQ(d["prefs"]["TALU_COINS"], 100 + stars);
+        EXPECT_EQ(d["pages"]["GameWin"], true);
+        EXPECT_EQ(Count(r.log, " L Coin Added " + std::to_string(stars) + "\n"), 1u);
+        // The round's line on stdout.
+        EXPECT_NE(r.process.out.find("round 1: level 1 completed \xE2\x80\x94 40 floors, score " +
+                                     round["score"].dump() + ", stars " + std::to_string(stars) + ", coins " +
+                                     std::to_string(100 + stars) + "\n"),
+                  std::string::npos)
+            << r.process.out;
+
+        // The bridge's record: 5 ms at bounces, 10 ms for each smashed part; none when muted or off
+        // Android.
+        const size_t bounces = Count(r.log, "android: vibrator.vibrate(5)\n");
+        const size_t smashes = Count(r.log, "android: vibrator.vibrate(10)\n");
+        if (std::string(c.platform) == "android" && !c.muted) {
+            EXPECT_GE(bounces, 3u);
+            EXPECT_EQ(smashes, 40u);
+        } else {
+            EXPECT_EQ(bounces, 0u);
+            EXPECT_EQ(smashes, 0u);
+            EXPECT_EQ(Count(r.log, "vibrator.vibrate("), 0u);
+        }
+        EXPECT_EQ(Count(r.log, " E "), 0u) << r.log.substr(0, 1500);
+    }
+}
+
+}  // namespace

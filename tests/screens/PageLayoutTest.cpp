@@ -1,0 +1,146 @@
+// Where each page's buttons are: for every page (and the panels that open over pages), each active
+// button lies on the screen, is big enough for a finger, overlaps no other button, and a finger
+// pressed at its centre, routed as any press, reaches that button and no other. A panel opened over a
+// page takes the presses meant for the buttons under it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/render/UiDrawList.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/screens/PagesTestScene.h"
+
+namespace {
+
+using engine::Button;
+using engine::Rect;
+using engine::SceneObject;
+using pagestest::PlayWorld;
+
+struct PageState {
+    const char* name;
+    std::vector<const char*> pages;           // the page objects that are up (the display always is)
+    const char* top;                          // the object whose buttons take presses
+    std::function<void(PlayWorld&)> arrange;  // panels inside the pages
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+bool Within(const SceneObject* hit, const SceneObject* button) {
+    return hit && (hit == button || hit->IsChildOf(button));
+}
+
+std::string PathOf(const SceneObject* o) {
+    std::string path = o->name();
+    for (const SceneObject* p = o->parent(); p && p->parent(); p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+TEST(PageLayout, EveryButtonIsOnScreenFingerSizedApartFromTheOthersAndTakesThePressAtItsCentre) {
+    PlayWorld w;
+    const std::vector<std::string> all{"MainMenu", "GameOver", "GameWin",  "Settings",      "Shop",
+                                       "RatePage", "Message",  "BackPage", "LoadingOverlay"};
+    const std::vector<PageState> states{
+        {"menu", {"MainMenu"}, "MainMenu", nullptr},
+        {"settings over the menu", {"MainMenu", "Settings"}, "Settings", nullptr},
+        {"game over",
+         {"GameOver"},
+         "GameOver",
+         [](PlayWorld& w) {
+             w.Find("GameOver/RestartPanel")->SetActive(true);
+             w.Find("GameOver/ContinuePanel")->SetActive(false);
+         }},
+        {"continue offer",
+         {"GameOver"},
+         "GameOver",
+         [](PlayWorld& w) {
+             w.Find("GameOver/RestartPanel")->SetActive(false);
+             w.Find("GameOver/ContinuePanel")->SetActive(true);
+             w.Find("GameOver/ContinuePanel/NoThanksButton")->SetActive(true);
+         }},
+        {"level complete",
+         {"GameWin"},
+         "GameWin",
+         [](PlayWorld& w) {
+             w.Find("GameWin/SocialButton")->SetActive(true);
+             w.Find("GameWin/RatePanel")->SetActive(false);
+         }},
+        {"rating panel over the level complete",
+         {"GameWin"},
+         "GameWin/RatePanel",
+         [](PlayWorld& w) { w.Find("GameWin/RatePanel")->SetActive(true); }},
+        {"shop", {"Shop"}, "Shop", nullptr},
+        {"rate page", {"RatePage"}, "RatePage", nullptr},
+        {"message", {"Message"}, "Message", nullptr},
+        {"back key", {"BackPage"}, "BackPage", nullptr},
+    };
+    auto& ui = w.engine->System<engine::UiSystem>();
+    std::map<Button*, int> clicks;  // presses that reached each button, counted by a handler of ours
+    const Rect screen{0, 0, engine::UiDrawList::kCanvasWidth, engine::UiDrawList::kCanvasHeight};
+
+    for (const PageState& state : states) {
+        auto enter = [&] {
+            for (const std::string& page : all) w.Find(page)->SetActive(false);
+            for (const char* page : state.pages) w.Find(page)->SetActive(true);
+            if (state.arrange) state.arrange(w);
+            w.Frame();
+        };
+        enter();
+        SceneObject* top = w.Find(state.top);
+        std::vector<Button*> buttons;
+        for (Button* b : top->GetComponentsInChildren<Button>())
+            if (b->sceneObject()->activeInHierarchy()) buttons.push_back(b);
+        ASSERT_FALSE(buttons.empty()) << state.name;
+
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            SceneObject* o = buttons[i]->sceneObject();
+            const std::string where = std::string(state.name) + ": " + PathOf(o);
+            const Rect r = o->GetComponent<engine::RectTransform>()->canvasRect();
+            EXPECT_GE(r.x, screen.x) << where;
+            EXPECT_GE(r.y, screen.y) << where;
+            EXPECT_LE(r.xMax(), screen.xMax()) << where;
+            EXPECT_LE(r.yMax(), screen.yMax()) << where;
+            EXPECT_GE(std::min(r.width, r.height), 88.0f) << where;
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const Rect other =
+                    buttons[j]->sceneObject()->GetComponent<engine::RectTransform>()->canvasRect();
+                EXPECT_FALSE(Overlap(r, other)) << where << " and " << PathOf(buttons[j]->sceneObject());
+            }
+
+            // A finger at the centre: the press reaches this button, and only this one.
+            const engine::Vector2 at = r.center();
+            EXPECT_TRUE(Within(ui.Raycast(at), o)) << where;
+            for (Button* b : buttons)
+                if (clicks.try_emplace(b, 0).second)
+                    b->onClick.Add([&clicks, b](SceneObject*) { ++clicks[b]; });
+            for (auto& [b, n] : clicks) n = 0;
+            ui.Queue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, at));
+            w.Frame();
+            ui.Queue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, at));
+            w.Frame();
+            for (size_t k = 0; k < buttons.size(); ++k)
+                EXPECT_EQ(clicks[buttons[k]], k == i ? 1 : 0)
+                    << where << " -> " << PathOf(buttons[k]->sceneObject());
+            // Let the button's own action run out, then put the page back as it was.
+            w.Run(0.6);
+            enter();
+        }
+        // Under a panel, the page's own buttons take no presses.
+        for (const char* page : state.pages)
+            for (Button* b : w.Find(page)->GetComponentsInChildren<Button>()) {
+                SceneObject* o = b->sceneObject();
+                if (!o->activeInHierarchy() || o->IsChildOf(top) || o == top) continue;
+                const engine::Vector2 at = o->GetComponent<engine::RectTransform>()->canvasRect().center();
+                EXPECT_FALSE(Within(ui.Raycast(at), o))
+                    << state.name << ": " << PathOf(o) << " is not covered";
+            }
+    }
+}
+
+}  // namespace
