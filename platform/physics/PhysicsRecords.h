@@ -21,8 +21,8 @@ class CookedMesh;
 struct BodyRec;
 struct ColliderRec;
 
-// Margin of hulls and boxes. Bullet's default of 0.04 would fatten a part 0.1 thick by most of its
-// thickness; spheres need none (their radius is their margin).
+// Margin of hulls and boxes. Bullet's default of 0.04 would fatten a floor a tenth of a unit thick
+// by most of its thickness; spheres need none (their radius is their margin).
 constexpr btScalar kMargin = 0.002f;
 // A pair that touched in the last step still touches while its surfaces are this close, so that a
 // resting contact hovering about zero does not begin again and again.

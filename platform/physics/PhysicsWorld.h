@@ -12,13 +12,13 @@
 //     last saw of them (a followed object's world matrix; a dynamic body's local pose and its
 //     parent's world matrix), so Transform::hasChanged is left to its other readers.
 //  3. Sweeps: a body that will travel more than a quarter of its thinnest collider in this step
-//     (the ball driven down at 6 units/s through parts 0.1 thick, or a MovePosition) has each of its
-//     convex colliders swept along the way. Every trigger crossed before the first solid is touched
-//     in this step, however thin, and a dynamic body is stopped at that first solid (its velocity
-//     into the surface removed), which counts as touched too. Discrete detection alone would step
-//     over any collider thinner than one step's travel, and stop a ball inside a wall rather than
-//     on it. Slower motion relies on the overlaps found at the start of the next step, as Bullet's
-//     own detection does (one step later than the motion).
+//     (the ball driven down at 6 units/s through floors a tenth of a unit thick, or a
+//     MovePosition) has each of its convex colliders swept along the way. Every trigger crossed before the
+//     first solid is touched in this step, however thin, and a dynamic body is stopped at that first solid
+//     (its velocity into the surface removed), which counts as touched too. Discrete detection alone would
+//     step over any collider thinner than one step's travel, and stop a ball inside a wall rather than on it.
+//     Slower motion relies on the overlaps found at the start of the next step, as Bullet's own detection
+//     does (one step later than the motion).
 //  4. One Bullet step, then the touching pairs are read from the contact manifolds (points at
 //     distance <= 0 for a new pair; a pair already touching stays so within 0.01, so resting
 //     contacts do not flicker) and joined with those of the sweeps.
