@@ -20,6 +20,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "scenes/BallSkins.h"
+#include "scenes/MeshObjects.h"
 #include "scenes/PlaySceneData.h"
 
 namespace spindle {
@@ -38,11 +39,10 @@ using engine::Vector3;
 const Vector3 kSphereCentre{0, 0.15f, 0};
 constexpr float kSphereScale = 0.3f;
 
-SceneObject* MeshObject(SceneObject* o, std::shared_ptr<engine::Mesh> mesh,
-                        std::vector<std::shared_ptr<Material>> materials) {
-    o->AddComponent<engine::MeshFilter>(std::move(mesh));
-    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterials(std::move(materials));
-    o->SetLayer(kBallLayer);
+// The ball's meshes sit on a layer of their own, which the splats leave out.
+SceneObject* BallMesh(SceneObject* o, std::shared_ptr<engine::Mesh> mesh,
+                      std::vector<std::shared_ptr<Material>> materials) {
+    MeshObject(o, std::move(mesh), std::move(materials))->SetLayer(kBallLayer);
     return o;
 }
 
@@ -130,7 +130,7 @@ ParticleSystem* FireStart(SceneObject* ball) {
 SceneObject* SphereObject(const std::string& name, SceneObject* cover,
                           const std::shared_ptr<engine::Mesh>& mesh,
                           const std::shared_ptr<Material>& material) {
-    SceneObject* o = MeshObject(SceneObject::Create(name, cover), mesh, {material});
+    SceneObject* o = BallMesh(SceneObject::Create(name, cover), mesh, {material});
     o->transform().SetLocalPosition(kSphereCentre);
     o->transform().SetLocalScale({kSphereScale, kSphereScale, kSphereScale});
     o->AddComponent<BallEffectManager>();
@@ -145,7 +145,7 @@ SceneObject* PiecesTemplate() {
     std::vector<std::shared_ptr<engine::Mesh>> meshes = MakeBallPieces(8, centres);
     auto plain = Material::Create(Shading::Lit, "BallPiece");
     for (size_t i = 0; i < meshes.size(); ++i) {
-        SceneObject* piece = MeshObject(SceneObject::CreateTemplate("Piece", t), meshes[i], {plain});
+        SceneObject* piece = BallMesh(SceneObject::CreateTemplate("Piece", t), meshes[i], {plain});
         piece->transform().SetLocalPosition(kSphereCentre + centres[i] * kSphereScale);
         piece->transform().SetLocalScale({kSphereScale, kSphereScale, kSphereScale});
         piece->AddComponent<engine::Rigidbody>()->SetMass(0.1f);
@@ -185,7 +185,7 @@ BallParts BuildBall(const PlaySceneData& d) {
         SceneObject* o = SphereObject(skin.name, coverObject, sphereMesh, skin.material);
         if (skin.extraMesh) {
             SceneObject* extra =
-                MeshObject(SceneObject::Create("Ring", o), skin.extraMesh, {skin.extraMaterial});
+                BallMesh(SceneObject::Create("Ring", o), skin.extraMesh, {skin.extraMaterial});
             extra->transform().SetLocalEulerAngles({22, 0, 12});
         }
         o->SetActive(false);

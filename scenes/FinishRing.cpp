@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "scenes/FigureMeshes.h"
+#include "scenes/MeshObjects.h"
 
 namespace spindle {
 
@@ -28,19 +29,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr float kUnit = 1.0f / kFinishRingScale;  // one world unit in the ring's own units
-
-std::shared_ptr<Material> Lit(const std::string& name, const Color& c) {
-    auto m = Material::Create(Shading::Lit, name);
-    m->SetColor(c);
-    return m;
-}
-
-SceneObject* MeshObject(SceneObject* o, std::shared_ptr<engine::Mesh> mesh,
-                        std::vector<std::shared_ptr<Material>> materials) {
-    o->AddComponent<engine::MeshFilter>(std::move(mesh));
-    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterials(std::move(materials));
-    return o;
-}
 
 engine::ParticleSystem* Particles(SceneObject* o, const std::shared_ptr<Material>& mat) {
     // The effects live in world units under the ring's scale.
@@ -90,7 +78,7 @@ std::shared_ptr<engine::Mesh> CrownMesh(float radius, float band, float peak) {
 
 SceneObject* RewardTemplate() {
     SceneObject* crown = SceneObject::CreateTemplate("RingReward");
-    auto gold = Lit("CrownGold", {1.0f, 0.8f, 0.22f, 1});
+    auto gold = LitMaterial("CrownGold", {1.0f, 0.8f, 0.22f, 1});
     gold->doubleSided = true;
     MeshObject(crown, CrownMesh(0.36f * kUnit, 0.1f * kUnit, 0.3f * kUnit), {gold});
     crown->AddComponent<RotationPartManage>()->speed = 1.2f;
@@ -113,13 +101,14 @@ SceneObject* BuildFinishRingTemplate(const FinishRingData& f, const PlaySceneDat
 
     SceneObject* body = SceneObject::CreateTemplate("RingBody", ring);
     body->transform().SetLocalPosition({0, -0.012f * kUnit, 0});
-    MeshObject(body, MakeFinishBody(ri, ro, 0.15f * kUnit), {Lit("FinishBody", d.finishColor)});
+    MeshObject(body, MakeFinishBody(ri, ro, 0.15f * kUnit), {LitMaterial("FinishBody", d.finishColor)});
     body->AddComponent<BallEffectManager>();
 
     SceneObject* top = SceneObject::CreateTemplate("Top", body);
     top->transform().SetLocalPosition({0, 0.012f * kUnit, 0});
-    MeshObject(top, MakeFinishTop(ri + 0.03f * kUnit, ro - 0.07f * kUnit, 0.02f * kUnit, f.checker),
-               {Lit("FinishTop", d.finishColor), Lit("FinishTopWhite", Color(0.98f, 0.98f, 1, 1))});
+    MeshObject(
+        top, MakeFinishTop(ri + 0.03f * kUnit, ro - 0.07f * kUnit, 0.02f * kUnit, f.checker),
+        {LitMaterial("FinishTop", d.finishColor), LitMaterial("FinishTopWhite", Color(0.98f, 0.98f, 1, 1))});
 
     auto sparks = Material::Create(Shading::Particle, "Confetti");
     SceneObject* c1 = SceneObject::CreateTemplate("Celebrate1", ring);

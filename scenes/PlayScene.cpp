@@ -45,6 +45,7 @@
 #include "scenes/BallScene.h"
 #include "scenes/FigureMeshes.h"
 #include "scenes/FinishRing.h"
+#include "scenes/MeshObjects.h"
 #include "scenes/Pages.h"
 #include "scenes/PlaySceneData.h"
 
@@ -66,22 +67,9 @@ const Vector3 kStarTurn{0, 90, 90};
 const Vector3 kPartTurn{90, 0, 0};
 constexpr float kPartScale = 50;
 
-std::shared_ptr<Material> Lit(const std::string& name, const Color& c) {
-    auto m = Material::Create(Shading::Lit, name);
-    m->SetColor(c);
-    return m;
-}
-
-SceneObject* MeshObject(SceneObject* o, std::shared_ptr<engine::Mesh> mesh,
-                        std::vector<std::shared_ptr<Material>> materials) {
-    o->AddComponent<engine::MeshFilter>(std::move(mesh));
-    o->AddComponent<engine::MeshRenderer>()->SetSharedMaterials(std::move(materials));
-    return o;
-}
-
 SceneObject* MakeStarTemplate(const PlaySceneData& d) {
     SceneObject* star = SceneObject::CreateTemplate("Star");
-    MeshObject(star, MakeStarMesh(0.0032f, kStarTurn), {Lit("StarGold", d.starColor)});
+    MeshObject(star, MakeStarMesh(0.0032f, kStarTurn), {LitMaterial("StarGold", d.starColor)});
     return star;
 }
 
@@ -100,8 +88,8 @@ SceneObject* MakeFigureTemplate(const FigureTemplateData& f, SceneObject* starTe
     // The part's own behaviour first, then what a tower build looks up next (the renderer, the
     // collider): components are found in the order they were added.
     auto* p = part->AddComponent<FigurePartManager>();
-    auto top = Lit(f.name + "_Top", Color::white());
-    auto trim = Lit(f.name + "_Trim", Color::white());
+    auto top = LitMaterial(f.name + "_Top", Color::white());
+    auto trim = LitMaterial(f.name + "_Trim", Color::white());
     trim->SetMainTexture(trimShade);
     auto* renderer = part->AddComponent<engine::MeshRenderer>();
     renderer->SetSharedMaterials({top, trim});
@@ -160,7 +148,7 @@ void BuildPlayScene() {
     SceneObject* tower = SceneObject::Create("Tower");
     tower->transform().SetPosition(d.towerPosition);
     SceneObject* pipe = SceneObject::Create("Pipe", tower);
-    MeshObject(pipe, MakePipe(d.pipeRadius, 40), {Lit("Pipe", d.pipeColor)});
+    MeshObject(pipe, MakePipe(d.pipeRadius, 40), {LitMaterial("Pipe", d.pipeColor)});
     SceneObject* parts = SceneObject::Create("TowerParts", tower);
     parts->AddComponent<RotationPartManage>()->speed = d.towerSpin;
     auto* road = tower->AddComponent<RoadManager>();
