@@ -8,44 +8,17 @@
 #include <regex>
 
 #include "platform/store/PreferenceStore.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+using testsupport::GameRun;
 using testsupport::ReadText;
+using testsupport::RunGame;
 using testsupport::RunProcess;
 using testsupport::WriteText;
 
 namespace {
-
-struct GameRun {
-    testsupport::ProcessResult process;
-    std::vector<nlohmann::json> dumps;
-    std::string log;
-};
-
-// Runs the game headless with `script` (each "DUMP" becomes a dump of its own) and `extra` flags.
-GameRun RunGame(const testsupport::TempDir& dir, const std::string& script, std::vector<std::string> extra) {
-    std::string text;
-    int dumps = 0;
-    for (size_t at = 0;;) {
-        const size_t mark = script.find("DUMP", at);
-        text += script.substr(at, mark == std::string::npos ? std::string::npos : mark - at);
-        if (mark == std::string::npos) break;
-        text += "dump " + dir.file("dump" + std::to_string(dumps++) + ".json");
-        at = mark + 4;
-    }
-    WriteText(dir.file("script.txt"), text);
-    std::vector<std::string> args{"--headless",        "--data-dir", dir.file("data"),      "--log",
-                                  dir.file("log.txt"), "--script",   dir.file("script.txt")};
-    args.insert(args.end(), extra.begin(), extra.end());
-    GameRun r;
-    r.process = RunProcess(SC_GAME_BINARY, args, dir.path().string());
-    EXPECT_EQ(r.process.exitCode, 0) << r.process.err;
-    for (int i = 0; i < dumps; ++i)
-        r.dumps.push_back(nlohmann::json::parse(ReadText(dir.file("dump" + std::to_string(i) + ".json"))));
-    r.log = ReadText(dir.file("log.txt"));
-    return r;
-}
 
 // The game times of the log lines whose text matches `pattern` whole, in order.
 std::vector<double> Times(const std::string& log, const std::string& pattern) {

@@ -5,58 +5,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/GameRun.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+using testsupport::GameRun;
 using testsupport::ReadText;
 using testsupport::RunProcess;
 using testsupport::WriteText;
 
 namespace {
 
-struct GameRun {
-    testsupport::ProcessResult process;
-    std::vector<nlohmann::json> dumps;
-    std::string log;
-};
-
-// Runs the game headless with `script`, where each "DUMP" becomes a dump to a file of its own.
-GameRun RunGame(const testsupport::TempDir& dir, const std::string& script,
-                std::vector<std::string> extra = {}) {
-    std::string text;
-    int dumps = 0;
-    for (size_t at = 0;;) {
-        size_t mark = script.find("DUMP", at);
-        text += script.substr(at, mark == std::string::npos ? std::string::npos : mark - at);
-        if (mark == std::string::npos) break;
-        text += "dump " + dir.file("dump" + std::to_string(dumps++) + ".json");
-        at = mark + 4;
-    }
-    WriteText(dir.file("script.txt"), text);
-    std::vector<std::string> args{"--headless",
-                                  "--data-dir",
-                                  dir.file("data"),
-                                  "--log",
-                                  dir.file("log.txt"),
-                                  "--script",
-                                  dir.file("script.txt"),
-                                  "--device-time",
-                                  "2027-03-01T10:00:00",
-                                  "--uptime",
-                                  "500"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    GameRun r;
-    r.process = RunProcess(SC_GAME_BINARY, args, dir.path().string());
-    EXPECT_EQ(r.process.exitCode, 0) << r.process.err;
-    for (int i = 0; i < dumps; ++i)
-        r.dumps.push_back(nlohmann::json::parse(ReadText(dir.file("dump" + std::to_string(i) + ".json"))));
-    r.log = ReadText(dir.file("log.txt"));
-    return r;
+// Every run here starts at the same device time and up-time, so that its log repeats exactly.
+GameRun RunAtFixedClock(const testsupport::TempDir& dir, const std::string& script,
+                        std::vector<std::string> extra = {}) {
+    extra.insert(extra.end(), {"--device-time", "2027-03-01T10:00:00", "--uptime", "500"});
+    return testsupport::RunGame(dir, script, extra);
 }
 
 TEST(GameRun, AFreshPlaySceneStartsLevelOneWithFortyFloors) {
     testsupport::TempDir dir;
-    GameRun r = RunGame(dir, "wait 1\nDUMP\nquit\n", {"--scene", "Play", "--seed", "5"});
+    GameRun r = RunAtFixedClock(dir, "wait 1\nDUMP\nquit\n", {"--scene", "Play", "--seed", "5"});
     ASSERT_EQ(r.dumps.size(), 1u);
     const nlohmann::json& d = r.dumps[0];
     EXPECT_EQ(d["scene"], "Play");
@@ -81,7 +50,7 @@ TEST(GameRun, AFreshPlaySceneStartsLevelOneWithFortyFloors) {
 
 TEST(GameRun, TheLoadingSceneMovesToPlayAfterFourSeconds) {
     testsupport::TempDir dir;
-    GameRun r = RunGame(dir, "DUMP\nwait 3.9\nDUMP\nwait 0.2\nDUMP\nquit\n");
+    GameRun r = RunAtFixedClock(dir, "DUMP\nwait 3.9\nDUMP\nwait 0.2\nDUMP\nquit\n");
     ASSERT_EQ(r.dumps.size(), 3u);
     EXPECT_EQ(r.dumps[0]["scene"], "Loading");
     EXPECT_FALSE(r.dumps[0].contains("round"));
@@ -99,9 +68,9 @@ TEST(GameRun, TheLoadingSceneMovesToPlayAfterFourSeconds) {
 TEST(GameRun, OneSeedGivesTheSameLogAndDumps) {
     testsupport::TempDir a, b, c;
     const std::string script = "wait 2\nDUMP\nquit\n";
-    GameRun first = RunGame(a, script, {"--scene", "Play", "--seed", "17"});
-    GameRun second = RunGame(b, script, {"--scene", "Play", "--seed", "17"});
-    GameRun other = RunGame(c, script, {"--scene", "Play", "--seed", "18"});
+    GameRun first = RunAtFixedClock(a, script, {"--scene", "Play", "--seed", "17"});
+    GameRun second = RunAtFixedClock(b, script, {"--scene", "Play", "--seed", "17"});
+    GameRun other = RunAtFixedClock(c, script, {"--scene", "Play", "--seed", "18"});
     EXPECT_EQ(first.log, second.log);
     EXPECT_EQ(ReadText(a.file("dump0.json")), ReadText(b.file("dump0.json")));
     // Another seed builds other walls (the plain lines of the build show them).
