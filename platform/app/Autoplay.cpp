@@ -156,16 +156,16 @@ private:
     // The round as the state dump shows it.
     RoundState Poll() const {
         RoundState s;
-        const nlohmann::json d = nlohmann::json::parse(ctx_.dump.Text(), nullptr, false);
-        if (!d.is_object()) return s;
-        auto num = [](const nlohmann::json& j, const char* k) {
+        auto num = [](const nlohmann::ordered_json& j, const char* k) {
             return j.contains(k) && j[k].is_number() ? j[k].get<int>() : 0;
         };
-        auto flag = [](const nlohmann::json& j, const char* k) {
+        auto flag = [](const nlohmann::ordered_json& j, const char* k) {
             return j.contains(k) && j[k].is_boolean() && j[k].get<bool>();
         };
-        if (d.contains("round") && d["round"].is_object()) {
-            const nlohmann::json& r = d["round"];
+        const nlohmann::ordered_json round = ctx_.dump.Value("round"), ball = ctx_.dump.Value("ball"),
+                                     coins = ctx_.dump.Value("coins");
+        if (round.is_object()) {
+            const nlohmann::ordered_json& r = round;
             s.valid = true;
             s.level = num(r, "level");
             s.floors = num(r, "floors");
@@ -174,8 +174,8 @@ private:
             s.stars = num(r, "stars");
             s.finished = flag(r, "finished");
         }
-        if (d.contains("ball") && d["ball"].is_object()) s.dead = flag(d["ball"], "dead");
-        if (d.contains("coins") && d["coins"].is_number()) s.coins = d["coins"].get<int>();
+        if (ball.is_object()) s.dead = flag(ball, "dead");
+        if (coins.is_number()) s.coins = coins.get<int>();
         return s;
     }
 

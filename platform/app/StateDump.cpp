@@ -33,9 +33,12 @@ std::string StateDump::Text() const {
     out["scene"] = engine_.activeScene();
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
     for (auto& [key, value] : store_.entries()) {
-        if (auto* i = std::get_if<int>(&value)) prefs[key] = *i;
-        else if (auto* f = std::get_if<float>(&value)) prefs[key] = FloatAsShortestDouble(*f);
-        else prefs[key] = std::get<std::string>(value);
+        if (auto* i = std::get_if<int>(&value))
+            prefs[key] = *i;
+        else if (auto* f = std::get_if<float>(&value))
+            prefs[key] = FloatAsShortestDouble(*f);
+        else
+            prefs[key] = std::get<std::string>(value);
     }
     out["prefs"] = std::move(prefs);
     for (auto& [key, provider] : providers_) {
@@ -44,6 +47,16 @@ std::string StateDump::Text() const {
         if (!v.is_null()) out[key] = std::move(v);
     }
     return out.dump(2) + "\n";
+}
+
+nlohmann::ordered_json StateDump::Value(const std::string& key) const {
+    nlohmann::ordered_json v;
+    for (auto& [name, provider] : providers_)
+        if (name == key) {
+            provider(v);
+            break;
+        }
+    return v;
 }
 
 bool StateDump::WriteFile(const std::string& path, std::string* error) const {

@@ -25,6 +25,9 @@ public:
     void Register(std::string key, Provider provider);
 
     std::string Text() const;
+    // One registered key's value as the dump would show it (null when the key is absent), for
+    // tools that follow a part of the state every few frames without building the whole dump.
+    nlohmann::ordered_json Value(const std::string& key) const;
     bool WriteFile(const std::string& path, std::string* error) const;
 
 private:
