@@ -25,6 +25,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/PlayScene.h"
+#include "tests/support/FrameDriver.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct Placed {
     double at = 0;             // game time of the frame it appeared in
 };
 
-class Round {
+class Round : public testsupport::FrameDriver<Round> {
 public:
     Round() {
         PreferenceStore::SetCurrent(&store);
@@ -85,29 +86,10 @@ public:
             placed.push_back(p);
         }
     }
-    void Run(double seconds) {
-        const double until = engine->clock().time + seconds - 1e-9;
-        while (engine->clock().time < until) Frame();
-    }
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        const double until = engine->clock().time + limit;
-        while (!done()) {
-            if (engine->clock().time > until) return false;
-            Frame();
-        }
-        return true;
-    }
 
     // The menu's play button, pressed and released at its centre; then the press bounce plays out.
     bool StartPlay() {
-        auto& ui = engine->System<UiSystem>();
-        auto widget = ui.FindWidget("PlayButton");
-        if (!widget) return false;
-        const Vector2 at = widget->canvasRect.center();
-        ui.Queue(InputEvent::Pointer(InputEvent::Type::PointerDown, at));
-        Frame();
-        ui.Queue(InputEvent::Pointer(InputEvent::Type::PointerUp, at));
-        Frame();
+        if (!Click("PlayButton")) return false;
         Run(0.6);
         return look->isValue;
     }

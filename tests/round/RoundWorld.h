@@ -23,6 +23,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/PlayScene.h"
+#include "tests/support/FrameDriver.h"
 
 namespace roundtest {
 
@@ -36,7 +37,7 @@ struct Start {
     double time;
 };
 
-struct Round {
+struct Round : testsupport::FrameDriver<Round> {
     PreferenceStore store{""};
     std::unique_ptr<Engine> engine;
     LogCapture log;
@@ -89,27 +90,9 @@ struct Round {
             }
         if (deathTime < 0 && motion() && motion()->isDead()) deathTime = engine->clock().time;
     }
-    void Run(double seconds) {
-        const double until = engine->clock().time + seconds - 1e-9;
-        while (engine->clock().time < until) Frame();
-    }
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        const double until = engine->clock().time + limit;
-        while (!done()) {
-            if (engine->clock().time > until) return false;
-            Frame();
-        }
-        return true;
-    }
     // The menu's Play button, pressed as a finger does; then a moment for the menu to go.
     void Play() {
-        auto& ui = engine->System<UiSystem>();
-        auto widget = ui.FindWidget("PlayButton");
-        ASSERT_TRUE(widget);
-        const Vector2 at = widget->canvasRect.center();
-        ui.Queue(InputEvent::Pointer(InputEvent::Type::PointerDown, at));
-        Frame();
-        ui.Queue(InputEvent::Pointer(InputEvent::Type::PointerUp, at));
+        ASSERT_TRUE(Click("PlayButton"));
         Run(0.6);
         ASSERT_TRUE(look()->isValue);
     }

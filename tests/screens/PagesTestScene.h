@@ -27,6 +27,7 @@
 #include "screens/MainMenuManager.h"
 #include "screens/MainPageManager.h"
 #include "tests/screens/SmashPlayer.h"
+#include "tests/support/FrameDriver.h"
 
 namespace pagestest {
 
@@ -38,7 +39,7 @@ struct WorldOptions {
     std::string storePath;  // empty: a store in memory
 };
 
-class PlayWorld {
+class PlayWorld : public testsupport::FrameDriver<PlayWorld> {
 public:
     explicit PlayWorld(const WorldOptions& o = {}) : store(o.storePath) {
         engine::PreferenceStore::SetCurrent(&store);
@@ -73,34 +74,6 @@ public:
     void Frame() {
         engine->Frame();
         player.Step(*engine);
-    }
-    // Frames for `seconds` of game time.
-    void Run(double seconds) {
-        const double until = engine->clock().time + seconds - 1e-9;
-        while (engine->clock().time < until) Frame();
-    }
-    // Frames until `done` holds; false after `limit` seconds of game time.
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        const double until = engine->clock().time + limit;
-        while (!done()) {
-            if (engine->clock().time > until) return false;
-            Frame();
-        }
-        return true;
-    }
-
-    // A press and release at the centre of the active control of that name (or path), as a finger
-    // does; false when no active control has it.
-    bool Click(const std::string& path) {
-        auto& ui = engine->System<engine::UiSystem>();
-        auto widget = ui.FindWidget(path);
-        if (!widget) return false;
-        const engine::Vector2 at = widget->canvasRect.center();
-        ui.Queue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, at));
-        Frame();
-        ui.Queue(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, at));
-        Frame();
-        return true;
     }
 
     engine::SceneObject* Canvas() const { return pages()->sceneObject(); }
