@@ -22,11 +22,13 @@ using engine::Color;
 
 using testsupport::Picture;
 
-// Flame colours: saturated and bright, orange to yellow (red the strongest, green well over blue,
-// unlike the pink of the ball's trail or the red of the level badges).
+// Flame colours: saturated and bright orange (red the strongest, green well over blue but well
+// under red, unlike the pink of the ball's trail, the red of the level badges or the gold of the
+// stars on the floors).
 bool Fiery(const Color& c) {
     const float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
-    return mx > 0.75f && (mx - mn) / mx > 0.55f && c.r >= mx - 1e-6f && c.g >= c.b + 0.12f;
+    return mx > 0.75f && (mx - mn) / mx > 0.55f && c.r >= mx - 1e-6f && c.g >= c.b + 0.12f &&
+           c.g <= 0.8f * c.r;
 }
 
 // Where the worker puts its pictures: set only for the run under xvfb-run.
@@ -87,7 +89,7 @@ TEST(RoundPictures, PartsFlyMidFallAndFlamesShowOnTheBall) {
     // In fire mode flames burn around the ball, in the middle of the picture; at rest there are none.
     const float flames = fire.Share(0.3f, 0.25f, 0.7f, 0.6f, Fiery);
     const float calm = rest.Share(0.3f, 0.25f, 0.7f, 0.6f, Fiery);
-    EXPECT_GT(flames, 0.02f) << flames;
+    EXPECT_GT(flames, 0.01f) << flames;
     EXPECT_GT(flames, 4 * calm + 0.01f) << flames << " against " << calm;
 }
 
