@@ -421,10 +421,31 @@ const std::string& AdView::PlacementId() const {
     return state_->placementId;
 }
 
-// ---------------------------------------------------------------- interstitial
+// ---------------------------------------------------------------- full-screen adverts
+
+FullScreenAd::FullScreenAd(std::shared_ptr<detail::AdState> state) : state_(std::move(state)) {}
+FullScreenAd::~FullScreenAd() = default;
+void FullScreenAd::Register(SceneObject* owner) {
+    engine::audience::Register(state_, owner);
+}
+void FullScreenAd::LoadAd() {
+    Load(state_);
+}
+bool FullScreenAd::IsValid() const {
+    return engine::audience::IsValid(state_);
+}
+bool FullScreenAd::Show() {
+    return engine::audience::Show(state_);
+}
+void FullScreenAd::Dispose() {
+    engine::audience::Dispose(state_);
+}
+const std::string& FullScreenAd::PlacementId() const {
+    return state_->placementId;
+}
 
 InterstitialAd::InterstitialAd(std::string placementId)
-    : state_(NewState(AdKind::Interstitial, std::move(placementId))),
+    : FullScreenAd(NewState(AdKind::Interstitial, std::move(placementId))),
       events_(std::make_shared<InterstitialAdEvents>()),
       InterstitialAdDidLoad(events_->didLoad),
       InterstitialAdDidFailWithError(events_->didFailWithError),
@@ -435,31 +456,8 @@ InterstitialAd::InterstitialAd(std::string placementId)
     state_->interstitial = events_;
 }
 
-// A handle dropped while its advert shows lets the show finish; the SDK keeps what it needs.
-InterstitialAd::~InterstitialAd() = default;
-void InterstitialAd::Register(SceneObject* owner) {
-    engine::audience::Register(state_, owner);
-}
-void InterstitialAd::LoadAd() {
-    Load(state_);
-}
-bool InterstitialAd::IsValid() const {
-    return engine::audience::IsValid(state_);
-}
-bool InterstitialAd::Show() {
-    return engine::audience::Show(state_);
-}
-void InterstitialAd::Dispose() {
-    engine::audience::Dispose(state_);
-}
-const std::string& InterstitialAd::PlacementId() const {
-    return state_->placementId;
-}
-
-// ---------------------------------------------------------------- rewarded video
-
 RewardedVideoAd::RewardedVideoAd(std::string placementId, RewardData rewardData)
-    : state_(NewState(AdKind::Rewarded, std::move(placementId))),
+    : FullScreenAd(NewState(AdKind::Rewarded, std::move(placementId))),
       events_(std::make_shared<RewardedVideoAdEvents>()),
       RewardedVideoAdDidLoad(events_->didLoad),
       RewardedVideoAdDidFailWithError(events_->didFailWithError),
@@ -474,25 +472,6 @@ RewardedVideoAd::RewardedVideoAd(std::string placementId, RewardData rewardData)
     state_->reward = std::move(rewardData);
 }
 
-RewardedVideoAd::~RewardedVideoAd() = default;
-void RewardedVideoAd::Register(SceneObject* owner) {
-    engine::audience::Register(state_, owner);
-}
-void RewardedVideoAd::LoadAd() {
-    Load(state_);
-}
-bool RewardedVideoAd::IsValid() const {
-    return engine::audience::IsValid(state_);
-}
-bool RewardedVideoAd::Show() {
-    return engine::audience::Show(state_);
-}
-void RewardedVideoAd::Dispose() {
-    engine::audience::Dispose(state_);
-}
-const std::string& RewardedVideoAd::PlacementId() const {
-    return state_->placementId;
-}
 const RewardData& RewardedVideoAd::rewardData() const {
     return state_->reward;
 }

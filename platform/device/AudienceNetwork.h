@@ -82,24 +82,35 @@ struct InterstitialAdEvents {
     AdEvent<const std::string&> didFailWithError;
 };
 
-class InterstitialAd {
+// What an interstitial and a rewarded video have in common: loading, the validity check, one show,
+// disposal. A handle dropped while its advert shows lets the show finish; the SDK keeps what it
+// needs.
+class FullScreenAd {
 public:
-    explicit InterstitialAd(std::string placementId);
-    ~InterstitialAd();
-    InterstitialAd(const InterstitialAd&) = delete;
-    InterstitialAd& operator=(const InterstitialAd&) = delete;
+    FullScreenAd(const FullScreenAd&) = delete;
+    FullScreenAd& operator=(const FullScreenAd&) = delete;
 
     void Register(SceneObject* owner);
     void LoadAd();
     bool IsValid() const;
-    // Shows a loaded interstitial; false when none is loaded, it was shown already, disposed of, or the
+    // Shows a loaded advert; false when none is loaded, it was shown already, disposed of, or the
     // screen is taken.
     bool Show();
     void Dispose();
     const std::string& PlacementId() const;
 
-private:
+protected:
+    explicit FullScreenAd(std::shared_ptr<detail::AdState> state);
+    ~FullScreenAd();
+
     std::shared_ptr<detail::AdState> state_;
+};
+
+class InterstitialAd : public FullScreenAd {
+public:
+    explicit InterstitialAd(std::string placementId);
+
+private:
     std::shared_ptr<InterstitialAdEvents> events_;
 
 public:
@@ -117,23 +128,13 @@ struct RewardedVideoAdEvents {
     AdEvent<const std::string&> didFailWithError;
 };
 
-class RewardedVideoAd {
+class RewardedVideoAd : public FullScreenAd {
 public:
     RewardedVideoAd(std::string placementId, RewardData rewardData = {});
-    ~RewardedVideoAd();
-    RewardedVideoAd(const RewardedVideoAd&) = delete;
-    RewardedVideoAd& operator=(const RewardedVideoAd&) = delete;
 
-    void Register(SceneObject* owner);
-    void LoadAd();
-    bool IsValid() const;
-    bool Show();
-    void Dispose();
-    const std::string& PlacementId() const;
     const RewardData& rewardData() const;
 
 private:
-    std::shared_ptr<detail::AdState> state_;
     std::shared_ptr<RewardedVideoAdEvents> events_;
 
 public:
