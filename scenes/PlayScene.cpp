@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/MainAdManager.h"
 #include "feedback/SoundHolder.h"
 #include "gameplay/BackgroudManager.h"
 #include "gameplay/BackgroundColorManager.h"
@@ -220,6 +221,17 @@ void BuildPlayScene() {
 
     // ---- the pages over the round, on the same canvas
     BuildPages(canvas, gm, d.links);
+
+    // ---- the ad front: made once, it outlives reloads of this scene
+    if (!MainAdManager::Instance()) {
+        SceneObject* front = SceneObject::Create("MainAdManager");
+        engine::DontDestroyOnLoad(front);
+        auto* ads = front->AddComponent<MainAdManager>();
+        ads->moreGameUrl = d.links.developer;
+        ads->contactUsUrl = d.links.mail;
+        ads->rateUsUrl = d.links.store;
+        ads->privacyPolicyUrl = d.links.privacy;
+    }
 }
 
 }  // namespace spindle
