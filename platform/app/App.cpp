@@ -12,24 +12,27 @@
 #include "platform/app/DeviceCommands.h"
 #include "platform/app/InputCommands.h"
 #include "platform/app/MainLoop.h"
-#include "platform/app/WindowedLoop.h"
 #include "platform/app/StateDump.h"
+#include "platform/app/WindowedLoop.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/net/RemoteSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/vendor/Vendors.h"
 
 namespace engine {
 
 std::string ResolveDataDir(const AppOptions& options) {
     if (!options.dataDir.empty()) return options.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/spindle-crash";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/spindle-crash";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/spindle-crash";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/spindle-crash";
     return "spindle-crash-data";
 }
 
@@ -73,7 +76,8 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
-        std::cerr << "spindle-crash: cannot create the data directory " << dataDir << ": " << ec.message() << "\n";
+        std::cerr << "spindle-crash: cannot create the data directory " << dataDir << ": " << ec.message()
+                  << "\n";
         return 1;
     }
 
@@ -88,14 +92,21 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
 
         // The device first: platform, clocks, network, the simulated services.
         DeviceOptions device;
-        device.platform = options.platform == "android" ? RuntimePlatform::Android : RuntimePlatform::LinuxPlayer;
+        device.platform =
+            options.platform == "android" ? RuntimePlatform::Android : RuntimePlatform::LinuxPlayer;
         device.headless = !windowed;
         device.network = options.network;
         device.deviceTime = options.deviceTime;
         device.uptime = options.uptime;
-        device.adNetworksConfig = Resources::Path("ad_networks.json");
-        device.reviewConfig = Resources::Path("review_service.json");
         if (std::string error = Device::Install(engine, device); !error.empty()) {
+            std::cerr << "spindle-crash: " << error << "\n";
+            return 2;
+        }
+        // Then the third parties' SDKs on it: the advert networks and the review service.
+        VendorOptions vendors;
+        vendors.adNetworksConfig = Resources::Path("ad_networks.json");
+        vendors.reviewConfig = Resources::Path("review_service.json");
+        if (std::string error = Vendors::Install(engine, vendors); !error.empty()) {
             std::cerr << "spindle-crash: " << error << "\n";
             return 2;
         }
@@ -141,7 +152,8 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         bool wantsPictures = !options.screenshot.empty() ||
                              std::any_of(script.begin(), script.end(),
                                          [](const ScriptLine& l) { return l.command == "screenshot"; });
-        RenderSystem* renderer = windowed ? RenderSystem::Install(engine, RenderSystem::Backend::Gl) : nullptr;
+        RenderSystem* renderer =
+            windowed ? RenderSystem::Install(engine, RenderSystem::Backend::Gl) : nullptr;
         if (!renderer && wantsPictures) {
             if (RenderSystem* offscreen = RenderSystem::Install(engine, RenderSystem::Backend::GlOffscreen))
                 offscreen->SetDrawOnDemand(true);
@@ -159,8 +171,10 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         if (engine.sceneNames().empty()) engine.RegisterScene("Empty", [] {});
         engine.LoadSceneNow(options.scene.empty() ? engine.sceneNames().front() : options.scene);
 
-        if (renderer) RunWindowedLoop(ctx, script);
-        else RunHeadlessLoop(ctx, script);
+        if (renderer)
+            RunWindowedLoop(ctx, script);
+        else
+            RunHeadlessLoop(ctx, script);
 
         if (ctx.end == AppContext::End::Kill) {
             // Ends at once, as a killed process would: no quit notifications, no store flush.

@@ -32,9 +32,7 @@ Device::Device(Engine& engine)
       baseReal_(engine.clock().realTime),
       info_(engine.app().platform == RuntimePlatform::Android ? DeviceInfo::Android()
                                                               : DeviceInfo::Desktop()),
-      clock_([this] { return RealElapsed(); }),
-      timers_([this] { return RealElapsed(); }),
-      review_(timers_) {
+      clock_([this] { return RealElapsed(); }) {
     MainThreadExecutor::Bind(&engine_.mainThread(), mainThread_);
     clock_.AnchorToSystem();  // headless until told otherwise
 
@@ -46,37 +44,12 @@ Device::Device(Engine& engine)
     env.synchronousUi = true;
     android_ = std::make_unique<AndroidBridge>(std::move(env));
 
-    auto adEnv = [this](std::string network, AdSimulator::Delivery delivery, uint32_t salt) {
-        AdSimulator::Environment e;
-        e.network = std::move(network);
-        e.delivery = delivery;
-        e.now = [this] { return RealElapsed(); };
-        e.synchronousWorker = true;
-        e.seed = engine_.config().seed ^ salt;
-        e.screen = &adScreen_;
-        e.dpi = [this] { return engine_.app().screenDpi; };
-        e.inBackground = [this] { return engine_.app().inBackground; };
-        return e;
-    };
-    // The mobile ads SDK may call back from its own thread; Audience Network answers registered
-    // adverts on the main thread.
-    mobileAds_ = std::make_unique<AdSimulator>(adEnv("AdMob", AdSimulator::Delivery::Worker, 0xAD30B));
-    audience_ =
-        std::make_unique<AdSimulator>(adEnv("Audience Network", AdSimulator::Delivery::MainThread, 0xFA4));
-
     opener_.SetWindowed(false);
     engine_.app().urlOpener = [this](const std::string& url) { return opener_.Open(url); };
-    appEvents_ = engine_.SubscribeAppEvents([this](AppEvent e) {
-        if (e == AppEvent::Background) mobileAds_->NotifyAppState(false);
-        if (e == AppEvent::Foreground) mobileAds_->NotifyAppState(true);
-    });
 }
 
 Device::~Device() {
-    engine_.UnsubscribeAppEvents(appEvents_);
     // The other threads stop before the main thread's queue goes away under them.
-    mobileAds_.reset();
-    audience_.reset();
     android_.reset();
     engine_.app().urlOpener = nullptr;
     MainThreadExecutor::Unbind(&engine_.mainThread());
@@ -104,8 +77,6 @@ void Device::SetHeadless(bool headless) {
     headless_ = headless;
     opener_.SetWindowed(!headless);
     android_->SetSynchronousUi(headless);
-    mobileAds_->SetSynchronousWorker(headless);
-    audience_->SetSynchronousWorker(headless);
 }
 
 void Device::SetNetwork(bool on) {
@@ -146,19 +117,6 @@ std::string Device::Configure(const DeviceOptions& options) {
             if (!uptime) return "SPINDLE_UPTIME: \"" + text + "\" is not a non-negative number of seconds";
         }
     }
-    std::optional<AdNetworksConfig> ads;
-    if (!options.adNetworksConfig.empty()) {
-        std::string why;
-        ads = AdNetworksConfig::Load(options.adNetworksConfig, &why);
-        if (!ads) return "advert networks: " + why;
-    }
-    std::optional<ReviewBehaviour> review;
-    if (!options.reviewConfig.empty()) {
-        std::string why;
-        review = ReviewBehaviour::Load(options.reviewConfig, &why);
-        if (!review) return "review service: " + why;
-    }
-
     engine_.app().platform = options.platform;
     bool android = options.platform == RuntimePlatform::Android;
     DeviceInfo info = android ? DeviceInfo::Android() : DeviceInfo::Desktop();
@@ -179,12 +137,6 @@ std::string Device::Configure(const DeviceOptions& options) {
     if (deviceTime) clock_.AnchorLocalTime(*deviceTime);
     if (uptime) clock_.AnchorUptime(*uptime);
 
-    if (ads) {
-        mobileAds_->SetBehaviour(ads->mobileAds);
-        audience_->SetBehaviour(ads->audienceNetwork);
-    }
-    if (review) review_.SetBehaviour(*review);
-
     // The clock's values appear only when they were set, so runs with the same flags log the same.
     std::string line = std::string("device: ") + (android ? "android" : "desktop") + ", " + info.model +
                        ", " + info.operatingSystem;
@@ -202,9 +154,6 @@ void Device::Input() {
     // A newer engine may have taken the main thread's executor and gone again (tests).
     if (!MainThreadExecutor::IsBound()) MainThreadExecutor::Bind(&engine_.mainThread(), mainThread_);
     publishedReal_.store(engine_.clock().realTime - baseReal_, std::memory_order_release);
-    timers_.Step();
-    mobileAds_->Step();
-    audience_->Step();
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // The device the game runs on, one per engine: its clock and up-time, what it says about itself, the
-// safe address opener, the simulated Android bridge (on the Android platform), the in-app review
-// service and the two simulated advert networks with the screen they draw on. It takes part in the
-// frame loop: at the input step it answers what the simulated services owe by now.
+// safe address opener and the simulated Android bridge (on the Android platform). It takes part in
+// the frame loop: at the input step it answers what the simulated services owe by now. The third
+// parties' SDKs (advert networks, in-app review) live beside it, in platform/vendor.
 //
 // The application installs it once at start-up from the command line (Install); anything that needs
 // it earlier or in a test gets one with default settings (desktop, headless, the system's clocks).
@@ -17,14 +17,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
-#include "platform/device/AdScreen.h"
-#include "platform/device/AdSimulator.h"
 #include "platform/device/AndroidBridge.h"
 #include "platform/device/DeviceClock.h"
-#include "platform/device/RealTimeTimers.h"
-#include "platform/device/ReviewService.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/vendor/AdScreen.h"
+#include "platform/vendor/AdSimulator.h"
+#include "platform/vendor/ReviewService.h"
 
 namespace engine {
 
@@ -35,8 +34,6 @@ struct DeviceOptions {
     std::string deviceTime;        // --device-time, ISO 8601 local time; else $SPINDLE_DEVICE_TIME
     std::optional<double> uptime;  // --uptime, seconds; else $SPINDLE_UPTIME
     std::string osText;            // operating-system text; else $SPINDLE_OS_TEXT, else the platform's
-    std::string adNetworksConfig;  // path of ad_networks.json; empty: built-in behaviour
-    std::string reviewConfig;      // path of review_service.json; empty: built-in behaviour
     bool readEnvironment = true;   // tests turn the environment variables off
 };
 
@@ -52,7 +49,7 @@ public:
     // The running engine's device (main thread).
     static Device& Current();
     // Sets the engine's device up from the command line. Returns an error text naming the option
-    // (a malformed --device-time, an unreadable config file ...), empty when all is well.
+    // (a malformed --device-time ...), empty when all is well.
     static std::string Install(Engine& engine, const DeviceOptions& options);
     std::string Configure(const DeviceOptions& options);
 
@@ -71,10 +68,6 @@ public:
     DeviceClock& clock() { return clock_; }
     UrlOpener& urlOpener() { return opener_; }
     AndroidBridge& android() { return *android_; }
-    ReviewService& review() { return review_; }
-    AdSimulator& mobileAds() { return *mobileAds_; }
-    AdSimulator& audienceNetwork() { return *audience_; }
-    AdScreen& adScreen() { return adScreen_; }
 
     void Input() override;
 
@@ -86,15 +79,10 @@ private:
     mutable std::mutex infoMutex_;
     DeviceInfo info_;
     bool headless_ = true;
-    int appEvents_ = 0;
 
     DeviceClock clock_;
     UrlOpener opener_;
-    RealTimeTimers timers_;
-    ReviewService review_;
-    AdScreen adScreen_;
     std::unique_ptr<AndroidBridge> android_;
-    std::unique_ptr<AdSimulator> mobileAds_, audience_;
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// Reads the device's two configuration files: the advert networks' behaviour (ad_networks.json) and
+// Reads the vendor SDKs' two configuration files: the advert networks' behaviour (ad_networks.json) and
 // the in-app review service's (review_service.json). nlohmann-json is slow to compile, so this is the
 // module's one translation unit that includes it. Keys starting with "_" are notes and are skipped.
 
@@ -8,8 +8,8 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/device/AdNetworkConfig.h"
-#include "platform/device/ReviewService.h"
+#include "platform/vendor/AdNetworkConfig.h"
+#include "platform/vendor/ReviewService.h"
 
 namespace engine {
 

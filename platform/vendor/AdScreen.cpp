@@ -1,4 +1,4 @@
-#include "platform/device/AdScreen.h"
+#include "platform/vendor/AdScreen.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "platform/device/AdNetworkConfig.h"
+#include "platform/vendor/AdNetworkConfig.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/device/Device.h"
+#include "platform/vendor/Vendors.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -28,12 +28,11 @@ TEST(AdvertConfig, TheShippedFileDescribesBothNetworks) {
     EXPECT_LT(rewarded.earlyCloseAfter, 0);
 
     Engine engine;
-    DeviceOptions o;
-    o.readEnvironment = false;
+    VendorOptions o;
     o.adNetworksConfig = kShipped;
     o.reviewConfig = std::string(SC_SOURCE_DIR) + "/resources/review_service.json";
-    EXPECT_EQ(Device::Install(engine, o), "");
-    EXPECT_DOUBLE_EQ(Device::Of(engine).mobileAds().Kind(AdKind::Rewarded).closeAfter, rewarded.closeAfter);
+    EXPECT_EQ(Vendors::Install(engine, o), "");
+    EXPECT_DOUBLE_EQ(Vendors::Of(engine).mobileAds().Kind(AdKind::Rewarded).closeAfter, rewarded.closeAfter);
 }
 
 TEST(AdvertConfig, SettingsReadAsWrittenAndSlipsAreNamed) {
@@ -78,15 +77,14 @@ TEST(AdvertConfig, SettingsReadAsWrittenAndSlipsAreNamed) {
 TEST(AdvertConfig, InstallReportsAConfigThatCannotBeRead) {
     testsupport::TempDir dir;
     Engine engine;
-    DeviceOptions o;
-    o.readEnvironment = false;
+    VendorOptions o;
     o.adNetworksConfig = dir.file("missing.json");
-    std::string error = Device::Install(engine, o);
+    std::string error = Vendors::Install(engine, o);
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 
     testsupport::WriteText(dir.file("bad.json"), R"({"admob": {"banner": {"height": 0}}})");
     o.adNetworksConfig = dir.file("bad.json");
-    error = Device::Install(engine, o);
+    error = Vendors::Install(engine, o);
     EXPECT_NE(error.find("admob.banner.height"), std::string::npos) << error;
 }
 

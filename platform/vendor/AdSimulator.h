@@ -1,6 +1,6 @@
 #pragma once
 // The machinery both simulated advert networks share: their behaviour settings, timers that answer
-// loads and end shows after seconds of real time (stepped on the main thread by the device), the
+// loads and end shows after seconds of real time (stepped on the main thread by the vendors' system), the
 // delivery of callbacks to the game on the network's callback thread, the draw that decides whether a
 // load fills, and a record of everything that happened, for tests.
 //
@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/AdNetworkConfig.h"
-#include "platform/device/AdScreen.h"
 #include "platform/device/RealTimeTimers.h"
 #include "platform/device/TaskThread.h"
+#include "platform/vendor/AdNetworkConfig.h"
+#include "platform/vendor/AdScreen.h"
 
 namespace engine {
 
@@ -61,7 +61,7 @@ public:
     // Main-thread work after `delay` seconds of real time (from any thread).
     RealTimeTimers::Id Schedule(double delay, std::function<void()> step);
     void Cancel(RealTimeTimers::Id id);
-    // Runs due work; the device calls it every frame.
+    // Runs due work; the vendors' system calls it every frame.
     void Step();
 
     // Hands a callback to the game on this network's callback thread, or on the given one.

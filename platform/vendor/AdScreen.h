@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/AdNetworkConfig.h"
+#include "platform/vendor/AdNetworkConfig.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "platform/device/ReviewService.h"
+#include "platform/vendor/ReviewService.h"
 
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/device/Device.h"
+#include "platform/vendor/Vendors.h"
 
 namespace engine {
 
@@ -121,11 +121,11 @@ std::shared_ptr<ReviewOperation> ReviewService::LaunchReviewFlow(const ReviewTic
 }
 
 std::shared_ptr<ReviewOperation> ReviewClient::RequestReviewFlow() {
-    return Device::Current().review().RequestReviewFlow();
+    return Vendors::Current().review().RequestReviewFlow();
 }
 
 std::shared_ptr<ReviewOperation> ReviewClient::LaunchReviewFlow(const ReviewTicket& ticket) {
-    return Device::Current().review().LaunchReviewFlow(ticket);
+    return Vendors::Current().review().LaunchReviewFlow(ticket);
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "platform/device/ReviewService.h"
+#include "platform/vendor/ReviewService.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Device.h"
+#include "platform/vendor/Vendors.h"
 
 using namespace engine;
 
@@ -39,7 +40,7 @@ public:
 class DeviceReview : public ::testing::Test {
 protected:
     void Run(const ReviewBehaviour& b, double seconds) {
-        Device::Of(engine).review().SetBehaviour(b);
+        Vendors::Of(engine).review().SetBehaviour(b);
         auto* o = SceneObject::Create("InAppReview");
         o->AddComponent<ReviewRunner>()->steps = &steps;
         engine.RunFor(seconds);
@@ -59,7 +60,7 @@ TEST_F(DeviceReview, ARequestedFlowIsLaunchedWithItsTicketAfterTheConfiguredLate
     EXPECT_EQ(steps[0], "ticket 1");
     engine.RunFor(1.1);
     EXPECT_EQ(steps, (std::vector<std::string>{"ticket 1", "launched none"}));
-    EXPECT_EQ(Device::Of(engine).review().records(),
+    EXPECT_EQ(Vendors::Of(engine).review().records(),
               (std::vector<std::string>{"request", "request ok ticket 1", "launch ticket 1", "launch ok"}));
 }
 
@@ -77,7 +78,7 @@ TEST_F(DeviceReview, ARequestErrorStopsTheFlowAndALaunchErrorIsReported) {
 }
 
 TEST_F(DeviceReview, ATicketTheServiceDidNotGiveOutIsRefused) {
-    auto& review = Device::Of(engine).review();
+    auto& review = Vendors::Of(engine).review();
     auto op = review.LaunchReviewFlow(ReviewTicket{77});
     bool notified = false;
     op->OnCompleted(

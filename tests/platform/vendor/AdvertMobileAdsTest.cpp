@@ -1,4 +1,4 @@
-#include "platform/device/MobileAds.h"
+#include "platform/vendor/MobileAds.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/device/MainThreadExecutor.h"
-#include "tests/platform/device/AdvertTestSupport.h"
+#include "platform/vendor/Vendors.h"
+#include "tests/platform/vendor/AdvertTestSupport.h"
 
 using namespace engine;
 using namespace engine::mobileads;
@@ -33,13 +34,13 @@ protected:
             kb.rewardAmount = 10;
         }
         b.initLatency = 0.2;
-        device.mobileAds().SetBehaviour(b);
+        vendors.mobileAds().SetBehaviour(b);
     }
     AdKindBehaviour& Kind(AdKind k) {
-        behaviour = device.mobileAds().behaviour();
+        behaviour = vendors.mobileAds().behaviour();
         return behaviour.Kind(k);
     }
-    void Apply() { device.mobileAds().SetBehaviour(behaviour); }
+    void Apply() { vendors.mobileAds().SetBehaviour(behaviour); }
 
     template <class Ad>
     void Watch(Ad& ad) {
@@ -66,6 +67,7 @@ protected:
 
     Engine engine;
     Device& device = Device::Of(engine);
+    Vendors& vendors = Vendors::Of(engine);
     AdNetworkBehaviour behaviour;
     adverttest::Trace trace;
     const std::thread::id main = std::this_thread::get_id();
@@ -84,22 +86,22 @@ TEST_F(AdvertMobileAds, ARewardedAdvertLoadsShowsRewardsAndClosesInOrderOffTheMa
 
     // The advert covers the screen for its three seconds; the interface layer can draw it.
     engine.RunFor(1.0);
-    const auto& full = device.adScreen().fullScreen();
+    const auto& full = vendors.adScreen().fullScreen();
     ASSERT_TRUE(full);
     EXPECT_EQ(full->network, "AdMob");
     EXPECT_EQ(full->kind, AdKind::Rewarded);
-    EXPECT_NEAR(device.adScreen().SecondsLeft(device.RealElapsed()), 2.0, 0.05);
+    EXPECT_NEAR(vendors.adScreen().SecondsLeft(device.RealElapsed()), 2.0, 0.05);
     EXPECT_FALSE(full->rewardEarned);
 
     engine.RunFor(3.0);
-    EXPECT_FALSE(device.adScreen().fullScreen());
+    EXPECT_FALSE(vendors.adScreen().fullScreen());
     EXPECT_EQ(trace.events(),
               (std::vector<std::string>{"loaded", "opened", "impression", "reward coins 10", "closed"}));
     EXPECT_TRUE(trace.AllOff(main));
 }
 
 TEST_F(AdvertMobileAds, AWorkerCallbackChangesNothingUntilTheMainThreadRunsIt) {
-    device.SetHeadless(false);  // the worker runs freely, as a real SDK's thread does
+    vendors.SetHeadless(false);  // the worker runs freely, as a real SDK's thread does
     int coins = 0;
     std::promise<void> go, posted;
     auto goSignal = go.get_future().share();
@@ -201,7 +203,7 @@ TEST_F(AdvertMobileAds, ShowFailuresArriveInsteadOfTheShow) {
     ad->Show([this](const Reward&) { trace.Add("reward"); });
     engine.RunFor(4.0);
     EXPECT_EQ(trace.events(), (std::vector<std::string>{"loaded", "failed to show 0 Internal error."}));
-    EXPECT_FALSE(device.adScreen().fullScreen());
+    EXPECT_FALSE(vendors.adScreen().fullScreen());
 
     // In the background nothing can be shown.
     Kind(AdKind::Rewarded).showError.clear();
@@ -233,8 +235,8 @@ TEST_F(AdvertMobileAds, ClosedBeforeItsRewardARewardedAdvertEarnsNothing) {
     Watch(*ad);
     ad->Show([this](const Reward&) { trace.Add("reward"); });
     engine.RunFor(0.5);
-    device.adScreen().RequestClose();
-    EXPECT_FALSE(device.adScreen().fullScreen());
+    vendors.adScreen().RequestClose();
+    EXPECT_FALSE(vendors.adScreen().fullScreen());
     engine.RunFor(3.0);
     EXPECT_EQ(trace.events(), (std::vector<std::string>{"loaded", "opened", "impression", "closed"}));
 }
@@ -264,12 +266,12 @@ TEST_F(AdvertMobileAds, AppOpenAdvertsLoadInPortraitAndShowOnce) {
     Watch(*held);
     held->Show();
     engine.RunFor(0.1);
-    ASSERT_TRUE(device.adScreen().fullScreen());
-    EXPECT_EQ(device.adScreen().fullScreen()->kind, AdKind::AppOpen);
+    ASSERT_TRUE(vendors.adScreen().fullScreen());
+    EXPECT_EQ(vendors.adScreen().fullScreen()->kind, AdKind::AppOpen);
     engine.RunFor(3.0);
     EXPECT_EQ(trace.events(), (std::vector<std::string>{"opened", "impression", "closed"}));
     EXPECT_FALSE(held->CanShowAd());
-    auto records = device.mobileAds().records();
+    auto records = vendors.mobileAds().records();
     EXPECT_NE(std::find(records.begin(), records.end(), std::string("load app_open ") + kUnit + " portrait"),
               records.end());
 }
@@ -280,10 +282,10 @@ TEST_F(AdvertMobileAds, BannersShowAtTheBottomOnceLoadedAndASecondReplacesTheFir
     first->OnBannerAdLoaded += [this] { trace.Add("banner loaded"); };
     first->OnAdImpressionRecorded += [this] { trace.Add("banner impression"); };
     first->LoadAd(AdRequest());
-    EXPECT_TRUE(device.adScreen().banners().empty());
+    EXPECT_TRUE(vendors.adScreen().banners().empty());
     engine.RunFor(0.6);
-    ASSERT_EQ(device.adScreen().banners().size(), 1u);
-    EXPECT_FLOAT_EQ(device.adScreen().bottomBannerHeight(), 50 * 420 / 160.f);
+    ASSERT_EQ(vendors.adScreen().banners().size(), 1u);
+    EXPECT_FLOAT_EQ(vendors.adScreen().bottomBannerHeight(), 50 * 420 / 160.f);
     EXPECT_FLOAT_EQ(first->GetHeightInPixels(), 50 * 420 / 160.f);
     EXPECT_EQ(trace.events(), (std::vector<std::string>{"banner loaded", "banner impression"}));
 
@@ -291,15 +293,15 @@ TEST_F(AdvertMobileAds, BannersShowAtTheBottomOnceLoadedAndASecondReplacesTheFir
     first->Destroy();
     auto second = std::make_unique<BannerView>(kUnit, AdSize::Banner(), AdPosition::Bottom);
     second->LoadAd(AdRequest());
-    EXPECT_TRUE(device.adScreen().banners().empty());
+    EXPECT_TRUE(vendors.adScreen().banners().empty());
     engine.RunFor(0.6);
-    EXPECT_EQ(device.adScreen().banners().size(), 1u);
+    EXPECT_EQ(vendors.adScreen().banners().size(), 1u);
     second->Hide();
-    EXPECT_EQ(device.adScreen().bottomBannerHeight(), 0.f);
+    EXPECT_EQ(vendors.adScreen().bottomBannerHeight(), 0.f);
     second->Show();
-    EXPECT_EQ(device.adScreen().banners().size(), 1u);
+    EXPECT_EQ(vendors.adScreen().banners().size(), 1u);
     second.reset();  // the view goes with its handle
-    EXPECT_TRUE(device.adScreen().banners().empty());
+    EXPECT_TRUE(vendors.adScreen().banners().empty());
 
     // A banner that fails tells why and shows nothing.
     Kind(AdKind::Banner).fillRate = 0;
@@ -310,7 +312,7 @@ TEST_F(AdvertMobileAds, BannersShowAtTheBottomOnceLoadedAndASecondReplacesTheFir
     third.LoadAd(AdRequest());
     engine.RunFor(0.6);
     EXPECT_EQ(trace.events().back(), "banner failed No fill.");
-    EXPECT_TRUE(device.adScreen().banners().empty());
+    EXPECT_TRUE(vendors.adScreen().banners().empty());
 }
 
 TEST_F(AdvertMobileAds, InitialisationAndAppStateChangesArriveOnTheSdksThread) {
@@ -336,7 +338,7 @@ TEST_F(AdvertMobileAds, InitialisationAndAppStateChangesArriveOnTheSdksThread) {
 
 TEST_F(AdvertMobileAds, TheSdksThreadRunsFreelyInWindowedRuns) {
     // Many adverts at once, with the main thread reading the screen while the worker calls back.
-    device.SetHeadless(false);
+    vendors.SetHeadless(false);
     Kind(AdKind::Interstitial).closeAfter = 0.2;
     Apply();
     std::atomic<int> loaded{0}, closed{0};
@@ -351,13 +353,13 @@ TEST_F(AdvertMobileAds, TheSdksThreadRunsFreelyInWindowedRuns) {
         });
     for (int i = 0; i < 1200 && closed < 8; ++i) {
         engine.Frame();
-        if (!device.adScreen().busy())
+        if (!vendors.adScreen().busy())
             for (auto& ad : ads)
                 if (ad->CanShowAd()) {
                     ad->Show();
                     break;
                 }
-        device.mobileAds().WaitIdle();
+        vendors.mobileAds().WaitIdle();
     }
     EXPECT_EQ(loaded, 8);
     EXPECT_EQ(closed, 8);

@@ -1,4 +1,4 @@
-#include "platform/device/AudienceNetwork.h"
+#include "platform/vendor/AudienceNetwork.h"
 
 #include <algorithm>
 #include <mutex>
@@ -7,9 +7,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
-#include "platform/device/AdSimulator.h"
-#include "platform/device/Device.h"
 #include "platform/device/MainThreadExecutor.h"
+#include "platform/vendor/AdSimulator.h"
+#include "platform/vendor/Vendors.h"
 
 namespace engine::audience {
 
@@ -43,7 +43,7 @@ using detail::AdState;
 using StatePtr = std::shared_ptr<AdState>;
 
 AdSimulator& Sim() {
-    return Device::Current().audienceNetwork();
+    return Vendors::Current().audienceNetwork();
 }
 
 StatePtr NewState(AdKind kind, std::string placementId) {

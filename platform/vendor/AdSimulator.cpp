@@ -1,4 +1,4 @@
-#include "platform/device/AdSimulator.h"
+#include "platform/vendor/AdSimulator.h"
 
 #include <exception>
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/AdEvent.h"
+#include "platform/vendor/AdEvent.h"
 
 namespace engine::mobileads {
 

@@ -1,11 +1,12 @@
-#include "platform/device/AudienceNetwork.h"
+#include "platform/vendor/AudienceNetwork.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Device.h"
-#include "tests/platform/device/AdvertTestSupport.h"
+#include "platform/vendor/Vendors.h"
+#include "tests/platform/vendor/AdvertTestSupport.h"
 
 using namespace engine;
 using namespace engine::audience;
@@ -24,15 +25,15 @@ protected:
             kb.closeAfter = 3.0;
             kb.rewardAfter = 2.0;
         }
-        device.audienceNetwork().SetBehaviour(b);
+        vendors.audienceNetwork().SetBehaviour(b);
         AudienceNetworkAds::Initialize();
         engine.RunFor(0.2);
     }
     AdKindBehaviour& Kind(AdKind k) {
-        behaviour = device.audienceNetwork().behaviour();
+        behaviour = vendors.audienceNetwork().behaviour();
         return behaviour.Kind(k);
     }
-    void Apply() { device.audienceNetwork().SetBehaviour(behaviour); }
+    void Apply() { vendors.audienceNetwork().SetBehaviour(behaviour); }
 
     std::unique_ptr<InterstitialAd> Interstitial(SceneObject* owner) {
         auto ad = std::make_unique<InterstitialAd>(kPlacement);
@@ -60,6 +61,7 @@ protected:
 
     Engine engine;
     Device& device = Device::Of(engine);
+    Vendors& vendors = Vendors::Of(engine);
     SceneObject* adapter = SceneObject::Create("FacebookAdManager");
     AdNetworkBehaviour behaviour;
     adverttest::Trace trace;
@@ -77,10 +79,10 @@ TEST_F(AdvertAudienceNetwork, ARegisteredInterstitialAnswersOnTheMainThreadInThe
     EXPECT_TRUE(ad->Show());
     EXPECT_FALSE(ad->Show()) << "shown once";
     engine.RunFor(1.0);
-    ASSERT_TRUE(device.adScreen().fullScreen());
-    EXPECT_EQ(device.adScreen().fullScreen()->network, "Audience Network");
+    ASSERT_TRUE(vendors.adScreen().fullScreen());
+    EXPECT_EQ(vendors.adScreen().fullScreen()->network, "Audience Network");
     engine.RunFor(2.5);
-    EXPECT_FALSE(device.adScreen().fullScreen());
+    EXPECT_FALSE(vendors.adScreen().fullScreen());
     EXPECT_EQ(trace.events(),
               (std::vector<std::string>{"did load", "impression", "did close", "activity destroyed"}));
     EXPECT_TRUE(trace.AllOn(main));
@@ -189,12 +191,12 @@ TEST_F(AdvertAudienceNetwork, ABannerShowsAtTheBottomWhenTheGameShowsItAndGoesWh
     view->LoadAd();
     engine.RunFor(0.6);
     EXPECT_EQ(trace.events(), (std::vector<std::string>{"did load", "impression"}));
-    ASSERT_EQ(device.adScreen().banners().size(), 1u);
-    EXPECT_FLOAT_EQ(device.adScreen().bottomBannerHeight(), 100.f);
+    ASSERT_EQ(vendors.adScreen().banners().size(), 1u);
+    EXPECT_FLOAT_EQ(vendors.adScreen().bottomBannerHeight(), 100.f);
     EXPECT_TRUE(view->IsValid());
     view->Dispose();
     EXPECT_FALSE(view->IsValid());
-    EXPECT_TRUE(device.adScreen().banners().empty());
+    EXPECT_TRUE(vendors.adScreen().banners().empty());
 }
 
 TEST_F(AdvertAudienceNetwork, TheScreenHoldsOneFullScreenAdvertAtATime) {

@@ -1,11 +1,11 @@
-#include "platform/device/MobileAds.h"
+#include "platform/vendor/MobileAds.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "platform/device/AdSimulator.h"
-#include "platform/device/Device.h"
 #include "platform/device/MainThreadExecutor.h"
+#include "platform/vendor/AdSimulator.h"
+#include "platform/vendor/Vendors.h"
 
 namespace engine::mobileads {
 
@@ -52,7 +52,7 @@ struct SdkExtension : AdSimulator::Extension {
 };
 
 AdSimulator& Sim() {
-    return Device::Current().mobileAds();
+    return Vendors::Current().mobileAds();
 }
 
 std::string Describe(const AdRequest& r) {

@@ -1,7 +1,7 @@
 #pragma once
 // The Audience Network ads SDK, simulated: initialisation, banner views, interstitials and rewarded
 // videos with their callbacks. An advert registered with a scene object delivers its callbacks on the
-// main thread, in the device's frame step, and none once that object has been destroyed; an advert
+// main thread, in the vendors' frame step, and none once that object has been destroyed; an advert
 // never registered delivers them on the SDK's own thread, as the real SDK would. Callbacks never
 // arrive inside the call that caused them.
 //
@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/device/AdEvent.h"
+#include "platform/vendor/AdEvent.h"
 
 namespace engine {
 class SceneObject;

@@ -1,4 +1,4 @@
-#include "platform/device/AdNetworkConfig.h"
+#include "platform/vendor/AdNetworkConfig.h"
 
 namespace engine {
 

@@ -1,0 +1,93 @@
+#include "platform/vendor/Vendors.h"
+
+#include <optional>
+
+#include "platform/core/Application.h"
+#include "platform/device/Device.h"
+
+namespace engine {
+
+Vendors::Vendors(Engine& engine)
+    : engine_(engine),
+      device_(Device::Of(engine)),
+      timers_([this] { return device_.RealElapsed(); }),
+      review_(timers_) {
+    auto adEnv = [this](std::string network, AdSimulator::Delivery delivery, uint32_t salt) {
+        AdSimulator::Environment e;
+        e.network = std::move(network);
+        e.delivery = delivery;
+        e.now = [this] { return device_.RealElapsed(); };
+        e.synchronousWorker = device_.headless();
+        e.seed = engine_.config().seed ^ salt;
+        e.screen = &adScreen_;
+        e.dpi = [this] { return engine_.app().screenDpi; };
+        e.inBackground = [this] { return engine_.app().inBackground; };
+        return e;
+    };
+    // The mobile ads SDK may call back from its own thread; Audience Network answers registered
+    // adverts on the main thread.
+    mobileAds_ = std::make_unique<AdSimulator>(adEnv("AdMob", AdSimulator::Delivery::Worker, 0xAD30B));
+    audience_ =
+        std::make_unique<AdSimulator>(adEnv("Audience Network", AdSimulator::Delivery::MainThread, 0xFA4));
+
+    appEvents_ = engine_.SubscribeAppEvents([this](AppEvent e) {
+        if (e == AppEvent::Background) mobileAds_->NotifyAppState(false);
+        if (e == AppEvent::Foreground) mobileAds_->NotifyAppState(true);
+    });
+}
+
+Vendors::~Vendors() {
+    engine_.UnsubscribeAppEvents(appEvents_);
+    // The callback threads stop while the device's main-thread queue still takes their work.
+    mobileAds_.reset();
+    audience_.reset();
+}
+
+Vendors& Vendors::Of(Engine& engine) {
+    if (Vendors* v = engine.GetSystem<Vendors>()) return *v;
+    return engine.AddSystem<Vendors>(engine);
+}
+
+Vendors& Vendors::Current() {
+    return Of(Engine::Current());
+}
+
+std::string Vendors::Install(Engine& engine, const VendorOptions& options) {
+    return Of(engine).Configure(options);
+}
+
+void Vendors::SetHeadless(bool headless) {
+    mobileAds_->SetSynchronousWorker(headless);
+    audience_->SetSynchronousWorker(headless);
+}
+
+std::string Vendors::Configure(const VendorOptions& options) {
+    // Check everything before changing anything.
+    std::optional<AdNetworksConfig> ads;
+    if (!options.adNetworksConfig.empty()) {
+        std::string why;
+        ads = AdNetworksConfig::Load(options.adNetworksConfig, &why);
+        if (!ads) return "advert networks: " + why;
+    }
+    std::optional<ReviewBehaviour> review;
+    if (!options.reviewConfig.empty()) {
+        std::string why;
+        review = ReviewBehaviour::Load(options.reviewConfig, &why);
+        if (!review) return "review service: " + why;
+    }
+    SetHeadless(device_.headless());
+    if (ads) {
+        mobileAds_->SetBehaviour(ads->mobileAds);
+        audience_->SetBehaviour(ads->audienceNetwork);
+    }
+    if (review) review_.SetBehaviour(*review);
+    return "";
+}
+
+void Vendors::Input() {
+    timers_.Step();
+    mobileAds_->Step();
+    audience_->Step();
+}
+
+}  // namespace engine
