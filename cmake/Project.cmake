@@ -10,7 +10,6 @@ function(sc_target_defaults target)
         target_compile_options(${target} PRIVATE -Wno-restrict)
     endif()
     target_include_directories(${target} PUBLIC ${SC_SOURCE_ROOT})
-    target_compile_definitions(${target} PRIVATE SC_SOURCE_DIR="${SC_SOURCE_ROOT}")
 endfunction()
 
 # Adds each listed directory that has a CMakeLists.txt, so modules can land one by one.
@@ -31,7 +30,8 @@ function(sc_platform_module name)
 endfunction()
 
 # A GoogleTest binary: sc_add_test_binary(core_tests SOURCES ... LIBS ...)
-# Tests see the game binary (for scenario tests) and the source tree through definitions.
+# Tests see the game binary (for scenario tests) and the source tree through definitions; the
+# game itself finds its data beside its own directory, with no path built in.
 function(sc_add_test_binary name)
     cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
     if(NOT A_SOURCES)
@@ -39,6 +39,7 @@ function(sc_add_test_binary name)
     endif()
     add_executable(${name} ${A_SOURCES})
     sc_target_defaults(${name})
+    target_compile_definitions(${name} PRIVATE SC_SOURCE_DIR="${SC_SOURCE_ROOT}")
     target_link_libraries(${name} PRIVATE ${A_LIBS} sc_testsupport GTest::gtest_main GTest::gmock)
     if(TARGET spindle-crash)
         add_dependencies(${name} spindle-crash)

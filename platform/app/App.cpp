@@ -67,6 +67,10 @@ void FinishGracefully(AppContext& ctx) {
 int RunApp(int argc, char** argv, const GameInstaller& installGame) {
     AppOptions options;
     if (int rc = ParseCommandLine(argc, argv, options); rc >= 0) return rc;
+    if (std::string missing = Resources::Missing(); !missing.empty()) {
+        std::cerr << "spindle-crash: " << missing << "\n";
+        return 2;
+    }
 
     if (!options.logFile.empty() && !Log::OpenFile(options.logFile)) {
         std::cerr << "spindle-crash: --log: cannot write " << options.logFile << "\n";

@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 namespace engine {
 
@@ -77,7 +78,7 @@ RemoteSettings& RemoteSettings::Instance() {
 }
 
 std::string RemoteSettings::DefaultUrl() {
-    return WebRequest::FileUrl(std::string(SC_SOURCE_DIR) + "/resources/remote_settings.json");
+    return WebRequest::FileUrl(Resources::Path("remote_settings.json"));
 }
 
 void RemoteSettings::Fetch(WebRequestOptions options) {

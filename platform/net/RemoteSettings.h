@@ -53,7 +53,7 @@ public:
 
     // The service of the current engine, made on first use.
     static RemoteSettings& Instance();
-    // The file address of resources/remote_settings.json in the source tree.
+    // The file address of remote_settings.json among the game's data files.
     static std::string DefaultUrl();
 
     void SetUrl(std::string url) { url_ = std::move(url); }

@@ -180,7 +180,7 @@ TEST_F(NetRemoteSettings, ValuesOfUnexpectedKindsAreLeftOutAndTheRestIsKept) {
     EXPECT_EQ(log.Count("left out"), 3u);
 }
 
-TEST_F(NetRemoteSettings, TheSourceTreeDocumentHoldsTheGameKeys) {
+TEST_F(NetRemoteSettings, TheBundledDocumentHoldsTheGameKeys) {
     EXPECT_EQ(settings.url(), RemoteSettings::DefaultUrl());
     RemoteSettingsUpdate u = FetchFrom(settings.url());
     ASSERT_TRUE(u.wasUpdatedFromServer) << u.error;
