@@ -11,6 +11,19 @@ namespace engine {
 int ParseCommandLine(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Spindle Crash 3D: drive the ball down the spinning tower", "spindle-crash"};
     cli.set_help_flag("-h,--help", "Show this help and exit");
+    cli.set_version_flag("--version", std::string("spindle-crash ") + SC_VERSION, "Show the version and exit");
+    // The manual page is made from this text (its sections from the headings), so what the game
+    // reads from its surroundings is told here too.
+    cli.footer(
+        "Environment:\n"
+        "  SPINDLE_CRASH_RESOURCES  read the game data from this directory instead\n"
+        "  XDG_DATA_HOME            progress is kept in $XDG_DATA_HOME/spindle-crash (without --data-dir)\n"
+        "\n"
+        "Files:\n"
+        "  ../share/spindle-crash   the game data, beside the program's directory\n"
+        "  ~/.local/share/spindle-crash/prefs.db\n"
+        "                           saved progress, without --data-dir or XDG_DATA_HOME");
+    cli.get_formatter()->column_width(40);
     cli.add_flag("--headless", out.headless, "Run without a window, on a virtual clock");
     cli.add_option("--data-dir", out.dataDir, "Directory of the saved progress");
     cli.add_option("--platform", out.platform, "desktop or android")->check(CLI::IsMember({"desktop", "android"}));
@@ -38,6 +51,9 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         std::cout << cli.help();
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
         std::string what = e.what();
