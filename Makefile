@@ -5,7 +5,7 @@
 JOBS ?= $(shell nproc)
 GAME_ARGS ?=
 
-.PHONY: all deps run test bench tsan format clean
+.PHONY: all deps run test bench tsan package format clean
 
 all: test
 
@@ -40,6 +40,12 @@ bench: deps build/bench/build.ninja
 tsan: deps build/tsan/build.ninja
 	@cmake --build build/tsan -j $(JOBS)
 	@ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -R 'Net|Advert|Thread|MainThread'
+
+# Release build, then the installable packages in build/release/: a .deb (with its dependencies
+# read from the libraries the game links) and a .tar.gz to unpack anywhere.
+package: deps build/release/build.ninja
+	@cmake --build build/release -j $(JOBS)
+	@cd build/release && cpack
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

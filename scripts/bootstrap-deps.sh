@@ -12,8 +12,10 @@ packages=(
   libbullet-dev libopenal-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev nlohmann-json3-dev
   # maths, text, images, immediate-mode interface, tweening, command line
   libglm-dev libstb-dev fonts-dejavu-core libimgui-dev libtweeny-dev libcli11-dev
+  # installing and packaging: the manual page from --help, the .deb's dependencies from its libraries
+  help2man dpkg-dev file
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth sox
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth sox desktop-file-utils
 )
 
 missing=()
