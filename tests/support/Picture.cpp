@@ -11,14 +11,15 @@ using engine::Color;
 
 Picture::Picture(const std::string& path) {
     int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 3);
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
         w = h = 0;
         return;
     }
     px.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (size_t i = 0; i < px.size(); ++i)
-        px[i] = {data[i * 3] / 255.0f, data[i * 3 + 1] / 255.0f, data[i * 3 + 2] / 255.0f, 1};
+        px[i] = {data[i * 4] / 255.0f, data[i * 4 + 1] / 255.0f, data[i * 4 + 2] / 255.0f,
+                 data[i * 4 + 3] / 255.0f};
     stbi_image_free(data);
 }
 

@@ -10,7 +10,8 @@ namespace testsupport {
 
 struct Picture {
     int w = 0, h = 0;
-    std::vector<engine::Color> px;  // row by row from the top left; empty when the file could not be read
+    std::vector<engine::Color> px;  // row by row from the top left, with alpha (1 where the PNG has none);
+                                    // empty when the file could not be read
 
     explicit Picture(const std::string& path);
 

@@ -1,0 +1,157 @@
+// The game as a player installs it: `cmake --install` of this build into a temporary prefix puts the
+// program, its data, the desktop entry, the icons and the manual page in place, and the installed
+// program plays a round from a copy of the prefix moved elsewhere, with nothing of the build or the
+// source tree to lean on.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "tests/support/Picture.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+using testsupport::ProcessResult;
+using testsupport::ReadText;
+using testsupport::RunProcess;
+
+namespace {
+
+const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+
+// The installed program must find its data by itself: the override is kept out of its environment.
+class InstalledGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* v = std::getenv("SPINDLE_CRASH_RESOURCES")) saved_ = v;
+        unsetenv("SPINDLE_CRASH_RESOURCES");
+        prefix_ = dir_.path() / "prefix";
+        ProcessResult r =
+            RunProcess(SC_CMAKE_COMMAND, {"--install", SC_BUILD_DIR, "--prefix", prefix_.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    }
+    void TearDown() override {
+        if (saved_) setenv("SPINDLE_CRASH_RESOURCES", saved_->c_str(), 1);
+    }
+
+    ProcessResult Game(const fs::path& prefix, std::vector<std::string> args,
+                       std::vector<std::string> env = {}) {
+        return RunProcess((prefix / "bin" / "spindle-crash").string(), args, dir_.path().string(), env);
+    }
+
+    testsupport::TempDir dir_;
+    fs::path prefix_;
+    std::optional<std::string> saved_;
+};
+
+TEST_F(InstalledGame, PutsTheProgramDataDesktopEntryIconsAndManualPageInPlace) {
+    EXPECT_TRUE(fs::is_regular_file(prefix_ / "bin" / "spindle-crash"));
+
+    // Every data file, as the source tree has it.
+    std::set<std::string> source, installed;
+    for (const auto& e : fs::directory_iterator(fs::path(SC_SOURCE_DIR) / "resources")) {
+        source.insert(e.path().filename().string());
+        EXPECT_EQ(ReadText((prefix_ / "share" / "spindle-crash" / e.path().filename()).string()),
+                  ReadText(e.path().string()))
+            << e.path().filename();
+    }
+    for (const auto& e : fs::directory_iterator(prefix_ / "share" / "spindle-crash"))
+        installed.insert(e.path().filename().string());
+    EXPECT_EQ(installed, source);
+
+    // A desktop entry the desktop accepts, naming the program and the icon.
+    const fs::path entry = prefix_ / "share" / "applications" / "spindle-crash.desktop";
+    ProcessResult valid = RunProcess(SC_DESKTOP_FILE_VALIDATE, {entry.string()});
+    EXPECT_EQ(valid.exitCode, 0) << valid.out << valid.err;
+    const std::string desktop = ReadText(entry.string());
+    EXPECT_NE(desktop.find("\nExec=spindle-crash\n"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("\nIcon=spindle-crash\n"), std::string::npos) << desktop;
+
+    // The icon at each size, the right way up: the ball is in the upper half, the tower below.
+    for (int n : kIconSizes) {
+        const std::string size = std::to_string(n) + "x" + std::to_string(n);
+        testsupport::Picture icon(
+            (prefix_ / "share/icons/hicolor" / size / "apps/spindle-crash.png").string());
+        ASSERT_EQ(icon.w, n) << size;
+        ASSERT_EQ(icon.h, n) << size;
+        EXPECT_LT(icon.At(0, 0).a, 0.05f) << size << ": the corners lie outside the rounded tile";
+        auto ball = [](const engine::Color& c) {
+            return c.a > 0.9f && c.r > c.g + 0.35f && c.r > c.b + 0.25f;
+        };
+        EXPECT_GT(icon.Share(0.3f, 0.1f, 0.7f, 0.5f, ball), 0.1f) << size;
+        EXPECT_EQ(icon.Share(0, 0.75f, 1, 1, ball), 0.0f) << size;
+    }
+
+    // The manual page tells every option that --help does.
+    const std::string man = ReadText((prefix_ / "share" / "man" / "man6" / "spindle-crash.6").string());
+    EXPECT_NE(man.find(".TH SPINDLE-CRASH \"6\""), std::string::npos) << man.substr(0, 300);
+    ProcessResult help = Game(prefix_, {"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const std::regex option(R"(\n +(--[a-z-]+))");
+    int options = 0;
+    for (std::sregex_iterator it(help.out.begin(), help.out.end(), option), end; it != end; ++it, ++options) {
+        const std::string name = std::regex_replace((*it)[1].str(), std::regex("-"), "\\-");
+        EXPECT_NE(man.find("\\fB" + name + "\\fR"), std::string::npos) << (*it)[1];
+    }
+    EXPECT_GT(options, 10);
+    EXPECT_NE(man.find(".SH ENVIRONMENT"), std::string::npos);
+    EXPECT_NE(man.find("SPINDLE_CRASH_RESOURCES"), std::string::npos);
+}
+
+TEST_F(InstalledGame, PlaysFromACopyMovedAwayAndSaysSoWhenItsDataIsGone) {
+    // The prefix moved elsewhere: the program finds the data beside it wherever the tree goes.
+    const fs::path moved = dir_.path() / "elsewhere" / "games";
+    fs::create_directories(moved.parent_path());
+    fs::rename(prefix_, moved);
+
+    ProcessResult version = Game(moved, {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("spindle-crash ") + SC_PROJECT_VERSION + "\n");
+
+    const std::string data = (dir_.path() / "data").string(), log = (dir_.path() / "log.txt").string();
+    ProcessResult round =
+        Game(moved, {"--headless", "--autoplay", "--seed", "2", "--data-dir", data, "--log", log});
+    ASSERT_EQ(round.exitCode, 0) << round.err;
+    EXPECT_TRUE(std::regex_search(round.out, std::regex(R"(^round 1: level 1 (completed|failed) — )")))
+        << round.out;
+    EXPECT_EQ(ReadText(log).find(" E "), std::string::npos) << ReadText(log).substr(0, 2000);
+
+    // The override wins over the installed data: a copy without the sound recipes is read, and says so.
+    const fs::path copy = dir_.path() / "edited";
+    fs::copy(moved / "share" / "spindle-crash", copy);
+    fs::remove(copy / "sounds.json");
+    const std::string editedLog = (dir_.path() / "edited.txt").string();
+    ProcessResult edited = Game(
+        moved, {"--headless", "--scene", "Play", "--frames", "2", "--data-dir", data, "--log", editedLog},
+        {"SPINDLE_CRASH_RESOURCES=" + copy.string()});
+    EXPECT_EQ(edited.exitCode, 0) << edited.err;
+    EXPECT_NE(ReadText(editedLog).find((copy / "sounds.json").string() + " cannot be read"),
+              std::string::npos)
+        << ReadText(editedLog).substr(0, 2000);
+
+    // No data: one line saying where it was looked for, and exit code 2, whichever way it is missing.
+    ProcessResult badOverride =
+        Game(moved, {"--headless"}, {"SPINDLE_CRASH_RESOURCES=" + (copy / "no").string()});
+    EXPECT_EQ(badOverride.exitCode, 2);
+    EXPECT_EQ(badOverride.err, "spindle-crash: SPINDLE_CRASH_RESOURCES names " + (copy / "no").string() +
+                                   ", which is not a directory\n");
+
+    fs::remove_all(moved / "share" / "spindle-crash");
+    ProcessResult gone = Game(moved, {"--headless", "--autoplay", "--data-dir", data});
+    EXPECT_EQ(gone.exitCode, 2);
+    EXPECT_EQ(gone.err.rfind(
+                  "spindle-crash: no game data in " + (moved / "share" / "spindle-crash").string() + " (", 0),
+              0u)
+        << gone.err;
+    EXPECT_EQ(std::count(gone.err.begin(), gone.err.end(), '\n'), 1) << gone.err;
+    EXPECT_EQ(gone.out, "");
+}
+
+}  // namespace
