@@ -1,8 +1,9 @@
 #pragma once
 // The engine log: one stream of records (log, warning, error, assert, exception) with sinks on
 // stderr (terse: warnings and worse), an optional file (one line per record: game time with three
-// decimals, the type letter L/W/E/A/X, the text; line breaks inside a text are written as "\n"),
-// and any number of subscribers (tests capture through one). Safe to call from any thread.
+// decimals, the type letter L/W/E/A/X, the text), and any number of subscribers (tests capture
+// through one). Every sink gets the text through TextEscape: control bytes as \xNN, a line break as
+// "\n", over-long tokens cut. Safe to call from any thread.
 
 #include <atomic>
 #include <cstdio>

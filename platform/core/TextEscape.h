@@ -1,0 +1,25 @@
+#pragma once
+// The one escaper of every text that reaches a reader: stderr, the log file and the on-screen
+// console. Texts come from outside too (remote settings keys, script lines, data files), so a text
+// must never move the cursor, clear the screen, forge a line or flood a terminal: control bytes are
+// written as \xNN (a line feed as \n), bytes that are not UTF-8 as \xNN, and a token (a run without
+// spaces) longer than kTokenLimit bytes, or a whole text longer than kTextLimit, is cut with its
+// length stated. Escaping an escaped text changes nothing.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class TextEscape {
+public:
+    static constexpr size_t kTokenLimit = 256;
+    static constexpr size_t kTextLimit = 16384;
+
+    static std::string Escape(std::string_view text);
+    // True when Escape would give the text back unchanged (the common case, checked first).
+    static bool IsPlain(std::string_view text);
+};
+
+}  // namespace engine
