@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TextEscape.h"
 #include "platform/device/Device.h"
 #include "platform/net/RemoteSettings.h"
 #include "platform/render/RenderSystem.h"
@@ -53,6 +54,11 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
+// A line on stderr, escaped as every text from outside is.
+void PrintError(const std::string& message) {
+    std::cerr << "spindle-crash: " << TextEscape::Escape(message) << "\n";
+}
+
 // The graceful end: quit notifications (components, then the store's flush).
 void FinishGracefully(AppContext& ctx) {
     if (!ctx.options.screenshot.empty()) {
@@ -68,21 +74,25 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
     AppOptions options;
     if (int rc = ParseCommandLine(argc, argv, options); rc >= 0) return rc;
     if (std::string missing = Resources::Missing(); !missing.empty()) {
-        std::cerr << "spindle-crash: " << missing << "\n";
+        PrintError(missing);
         return 2;
     }
 
     if (!options.logFile.empty() && !Log::OpenFile(options.logFile)) {
-        std::cerr << "spindle-crash: --log: cannot write " << options.logFile << "\n";
+        PrintCommandLineError("--log: cannot write " + options.logFile);
         return 2;
     }
     std::string dataDir = ResolveDataDir(options);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        std::cerr << "spindle-crash: cannot create the data directory " << dataDir << ": " << ec.message()
-                  << "\n";
-        return 1;
+    if (ec || !std::filesystem::is_directory(dataDir, ec)) {
+        const std::string why = ec ? ec.message() : "it is not a directory";
+        if (options.dataDir.empty()) {
+            PrintError("cannot create the data directory " + dataDir + ": " + why);
+            return 1;
+        }
+        PrintCommandLineError("--data-dir: cannot use " + dataDir + ": " + why);
+        return 2;
     }
 
     EngineConfig config;
@@ -103,7 +113,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         device.deviceTime = options.deviceTime;
         device.uptime = options.uptime;
         if (std::string error = Device::Install(engine, device); !error.empty()) {
-            std::cerr << "spindle-crash: " << error << "\n";
+            PrintError(error);
             return 2;
         }
         // Then the third parties' SDKs on it: the advert networks and the review service.
@@ -111,7 +121,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         vendors.adNetworksConfig = Resources::Path("ad_networks.json");
         vendors.reviewConfig = Resources::Path("review_service.json");
         if (std::string error = Vendors::Install(engine, vendors); !error.empty()) {
-            std::cerr << "spindle-crash: " << error << "\n";
+            PrintError(error);
             return 2;
         }
         AudioSystem::Install(engine, windowed);
@@ -140,12 +150,12 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         if (!options.script.empty()) {
             std::string text, error;
             if (!ReadFile(options.script, text)) {
-                std::cerr << "spindle-crash: --script: cannot read " << options.script << "\n";
+                PrintError("--script: cannot read " + options.script);
                 return 2;
             }
             auto parsed = commands.Parse(text, options.script, error);
             if (!parsed) {
-                std::cerr << "spindle-crash: " << error << "\n";
+                PrintError(error);
                 return 2;
             }
             script = std::move(*parsed);
@@ -169,7 +179,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         };
 
         if (!options.scene.empty() && !engine.HasScene(options.scene)) {
-            std::cerr << "spindle-crash: --scene: no scene named \"" << options.scene << "\"\n";
+            PrintCommandLineError("--scene: no scene named \"" + options.scene + "\"");
             return 2;
         }
         if (engine.sceneNames().empty()) engine.RegisterScene("Empty", [] {});
@@ -188,7 +198,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
             std::_Exit(ctx.exitCode);
         }
         FinishGracefully(ctx);
-        if (!ctx.exitMessage.empty()) std::cerr << "spindle-crash: " << ctx.exitMessage << "\n";
+        if (!ctx.exitMessage.empty()) PrintError(ctx.exitMessage);
         exitCode = ctx.exitCode;
         PreferenceStore::SetCurrent(nullptr);
     }

@@ -7,29 +7,39 @@
 
 namespace engine {
 
+// The most a run may ask for: frames (of --frames and a script's "frames", about 46 hours at 60 frames
+// a second), game seconds of a script's "wait" and "hold" (a day), and the device's up-time (about 31
+// years, so that whole seconds of it fit the store's ints). Beyond them a run would never end, or
+// its numbers would no longer be what the game can hold.
+inline constexpr int64_t kMaxFrames = 10'000'000;
+inline constexpr double kMaxScriptSeconds = 86'400;
+inline constexpr double kMaxUptime = 1e9;
+
 struct AppOptions {
-    bool headless = false;           // --headless (also chosen when there is no display)
-    std::string dataDir;             // --data-dir, else $XDG_DATA_HOME/spindle-crash
+    bool headless = false;             // --headless (also chosen when there is no display)
+    std::string dataDir;               // --data-dir, else $XDG_DATA_HOME/spindle-crash
     std::string platform = "desktop";  // --platform desktop|android
-    std::optional<uint32_t> seed;    // --seed
-    int fps = 60;                    // --fps: headless frame rate of the virtual clock
-    std::string scene;               // --scene: start there instead of the first scene
-    std::optional<int64_t> frames;   // --frames: quit after this many frames
-    std::string script;              // --script FILE
-    bool autoplay = false;           // --autoplay
-    int autoplayLevels = 1;          // --autoplay-levels
-    std::string logFile;             // --log FILE
-    std::string screenshot;          // --screenshot FILE
-    std::string adsConfig;           // --ads-config URL
-    std::string remoteSettings;      // --remote-settings URL
-    std::optional<bool> network;     // --network on|off
-    std::string deviceTime;          // --device-time ISO 8601 local time
-    std::optional<double> uptime;    // --uptime seconds
-    bool debugConsole = false;       // --debug-console
+    std::optional<uint32_t> seed;      // --seed
+    int fps = 60;                      // --fps: headless frame rate of the virtual clock
+    std::string scene;                 // --scene: start there instead of the first scene
+    std::optional<int64_t> frames;     // --frames: quit after this many frames
+    std::string script;                // --script FILE
+    bool autoplay = false;             // --autoplay
+    int autoplayLevels = 1;            // --autoplay-levels
+    std::string logFile;               // --log FILE
+    std::string screenshot;            // --screenshot FILE
+    std::string adsConfig;             // --ads-config URL
+    std::string remoteSettings;        // --remote-settings URL
+    std::optional<bool> network;       // --network on|off
+    std::string deviceTime;            // --device-time ISO 8601 local time
+    std::optional<double> uptime;      // --uptime seconds
+    bool debugConsole = false;         // --debug-console
 };
 
 // Fills `out` from the command line. Returns -1 to go on, else the exit code to end with (0 after
 // --help, 2 after a bad command line, with one line on stderr naming what is wrong).
 int ParseCommandLine(int argc, char** argv, AppOptions& out);
+// The one line of a bad command line on stderr, escaped: "spindle-crash: MESSAGE (see --help)".
+void PrintCommandLineError(const std::string& message);
 
 }  // namespace engine

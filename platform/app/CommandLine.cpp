@@ -1,12 +1,37 @@
 // CLI11 is slow to compile: this is the one translation unit that includes it.
 #include <CLI/CLI.hpp>
 
-#include <cmath>
 #include <iostream>
 
 #include "platform/app/AppOptions.h"
+#include "platform/core/OutsideValue.h"
+#include "platform/core/TextEscape.h"
 
 namespace engine {
+
+namespace {
+
+// Options whose values are checked here rather than by CLI11, whose range messages print a bound of
+// 309 digits and whose integer conversions fail with texts about argument counts.
+struct Checked {
+    std::string text;
+    CLI::Option* option = nullptr;
+    void Add(CLI::App& cli, const std::string& name, const std::string& description) {
+        option = cli.add_option(name, text, description);
+    }
+    bool given() const { return option->count() > 0; }
+};
+
+// An option that names a file, a scene or an address: its value must not be empty.
+std::string NotEmpty(const std::string& name, const std::string& value) {
+    return value.empty() ? name + ": the value is empty" : "";
+}
+
+}  // namespace
+
+void PrintCommandLineError(const std::string& message) {
+    std::cerr << "spindle-crash: " << TextEscape::Escape(message) << " (see --help)\n";
+}
 
 int ParseCommandLine(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Spindle Crash 3D: drive the ball down the spinning tower", "spindle-crash"};
@@ -26,16 +51,19 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.get_formatter()->column_width(40);
     cli.add_flag("--headless", out.headless, "Run without a window, on a virtual clock");
     cli.add_option("--data-dir", out.dataDir, "Directory of the saved progress");
-    cli.add_option("--platform", out.platform, "desktop or android")->check(CLI::IsMember({"desktop", "android"}));
-    uint32_t seed = 0;
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
-    cli.add_option("--fps", out.fps, "Frames per second of the headless clock")->check(CLI::Range(1, 1000));
+    cli.add_option("--platform", out.platform, "desktop or android")
+        ->check(CLI::IsMember({"desktop", "android"}));
+    Checked seed;
+    seed.Add(cli, "--seed", "Seed of the random generator (0 to 4294967295)");
+    Checked fps;
+    fps.Add(cli, "--fps", "Frames per second of the headless clock (1 to 1000)");
     cli.add_option("--scene", out.scene, "Start on this scene");
-    int64_t frames = 0;
-    auto* framesOpt = cli.add_option("--frames", frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+    Checked frames;
+    frames.Add(cli, "--frames", "Quit after this many frames (at most " + std::to_string(kMaxFrames) + ")");
     cli.add_option("--script", out.script, "Play the commands of this file")->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", out.autoplay, "Play by itself");
-    cli.add_option("--autoplay-levels", out.autoplayLevels, "Rounds to autoplay")->check(CLI::Range(1, 100000));
+    Checked levels;
+    levels.Add(cli, "--autoplay-levels", "Rounds to autoplay (1 to 100000)");
     cli.add_option("--log", out.logFile, "Write the engine log to this file");
     cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame");
     cli.add_option("--ads-config", out.adsConfig, "Address of the remote advert configuration");
@@ -43,8 +71,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
     std::string network;
     auto* netOpt = cli.add_option("--network", network, "on or off")->check(CLI::IsMember({"on", "off"}));
     cli.add_option("--device-time", out.deviceTime, "Device local time at start, e.g. 2027-03-01T10:00:00");
-    double uptime = 0;
-    auto* upOpt = cli.add_option("--uptime", uptime, "Device up-time at start, in seconds")->check(CLI::NonNegativeNumber);
+    Checked uptime;
+    uptime.Add(cli, "--uptime", "Device up-time at start, in seconds");
     cli.add_flag("--debug-console", out.debugConsole, "Show the on-screen debug console");
 
     try {
@@ -55,22 +83,52 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
     } catch (const CLI::CallForVersion& e) {
         std::cout << e.what() << "\n";
         return 0;
+    } catch (const CLI::ArgumentMismatch& e) {
+        // CLI11 counts values here ("At Most 1 required but received 2", "1 required TEXT missing").
+        std::string what = e.what();
+        const std::string name = what.substr(0, what.find(':'));
+        PrintCommandLineError(name + (what.find("missing") != std::string::npos ? ": the value is missing"
+                                                                                : ": given more than once"));
+        return 2;
     } catch (const CLI::ParseError& e) {
         std::string what = e.what();
         if (what.empty()) what = e.get_name();
-        std::cerr << "spindle-crash: " << what << " (see --help)\n";
+        PrintCommandLineError(what);
         return 2;
     }
-    if (*seedOpt) out.seed = seed;
-    if (*framesOpt) out.frames = frames;
-    if (*netOpt) out.network = network == "on";
-    if (*upOpt) {
-        if (!std::isfinite(uptime)) {
-            std::cerr << "spindle-crash: --uptime: not a finite number of seconds (see --help)\n";
-            return 2;
-        }
-        out.uptime = uptime;
+
+    std::string error;
+    int64_t n = 0;
+    if (seed.given() && (error = OutsideValue::CheckCount("--seed", seed.text, 0, UINT32_MAX, &n)).empty())
+        out.seed = static_cast<uint32_t>(n);
+    if (error.empty() && fps.given() &&
+        (error = OutsideValue::CheckCount("--fps", fps.text, 1, 1000, &n)).empty())
+        out.fps = static_cast<int>(n);
+    if (error.empty() && frames.given() &&
+        (error = OutsideValue::CheckCount("--frames", frames.text, 0, kMaxFrames, &n)).empty())
+        out.frames = n;
+    if (error.empty() && levels.given() &&
+        (error = OutsideValue::CheckCount("--autoplay-levels", levels.text, 1, 100000, &n)).empty())
+        out.autoplayLevels = static_cast<int>(n);
+    double seconds = 0;
+    if (error.empty() && uptime.given() &&
+        (error = OutsideValue::CheckNumber("--uptime", uptime.text, 0, kMaxUptime, "seconds", &seconds))
+            .empty())
+        out.uptime = seconds;
+    // Given but empty: a path, a scene or an address that names nothing.
+    for (auto [name, text] : {std::pair<const char*, const std::string*>{"--data-dir", &out.dataDir},
+                              {"--scene", &out.scene},
+                              {"--log", &out.logFile},
+                              {"--screenshot", &out.screenshot},
+                              {"--ads-config", &out.adsConfig},
+                              {"--remote-settings", &out.remoteSettings},
+                              {"--device-time", &out.deviceTime}})
+        if (error.empty() && cli.get_option(name)->count() > 0) error = NotEmpty(name, *text);
+    if (!error.empty()) {
+        PrintCommandLineError(error);
+        return 2;
     }
+    if (*netOpt) out.network = network == "on";
     return -1;
 }
 

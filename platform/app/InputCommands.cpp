@@ -5,6 +5,7 @@
 #include "platform/app/AppContext.h"
 #include "platform/app/ScriptCommands.h"
 #include "platform/core/Engine.h"
+#include "platform/core/OutsideValue.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 
@@ -60,13 +61,10 @@ void RegisterInputCommands(ScriptCommands& c) {
     });
     c.Register(
         "hold", "hold SECONDS (game time)", 1, 1,
-        [](const Args& a) -> std::string {
-            return ScriptCommands::IsNonNegativeNumber(a[0]) ? ""
-                                                             : "\"" + a[0] + "\" is not a number of seconds";
-        },
+        [](const Args& a) { return ScriptCommands::CheckSeconds("hold", a[0]); },
         [](AppContext& ctx, const Args& a) -> Waiter {
             double seconds = 0;
-            ScriptCommands::IsNonNegativeNumber(a[0], &seconds);
+            ScriptCommands::CheckSeconds("hold", a[0], &seconds);
             Engine* e = &ctx.engine;
             UiSystem* ui = &e->System<UiSystem>();
             ui->Queue(InputEvent::Finger(true));
@@ -92,10 +90,13 @@ void RegisterInputCommands(ScriptCommands& c) {
     c.Register(
         "click", "click NAME (an object name, or a path such as Shop/CloseButton) | click X Y", 1, 2,
         [](const Args& a) -> std::string {
-            if (a.size() == 2 &&
-                (!ScriptCommands::IsNonNegativeNumber(a[0]) || !ScriptCommands::IsNonNegativeNumber(a[1])))
-                return "click: X and Y are canvas units from the top left";
-            return "";
+            if (a.size() != 2) return "";
+            std::string why =
+                OutsideValue::CheckNumber("click X", a[0], 0, UiDrawList::kCanvasWidth, "canvas units");
+            if (why.empty())
+                why =
+                    OutsideValue::CheckNumber("click Y", a[1], 0, UiDrawList::kCanvasHeight, "canvas units");
+            return why.empty() ? "" : why + " from the top left";
         },
         [](AppContext& ctx, const Args& a) -> Waiter {
             if (a.size() == 2) {

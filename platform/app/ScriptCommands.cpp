@@ -5,9 +5,11 @@
 #include <sstream>
 
 #include "platform/app/AppContext.h"
+#include "platform/app/AppOptions.h"
 #include "platform/app/StateDump.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutsideValue.h"
 
 namespace engine {
 
@@ -32,7 +34,16 @@ bool ScriptCommands::IsCount(const std::string& s, long long* out) {
     return true;
 }
 
-std::optional<std::vector<ScriptLine>> ScriptCommands::Parse(const std::string& text, const std::string& fileName,
+std::string ScriptCommands::CheckSeconds(const std::string& command, const std::string& s, double* out) {
+    return OutsideValue::CheckNumber(command, s, 0, kMaxScriptSeconds, "game seconds", out);
+}
+
+std::string ScriptCommands::CheckFrames(const std::string& command, const std::string& s, int64_t* out) {
+    return OutsideValue::CheckCount(command, s, 0, kMaxFrames, out);
+}
+
+std::optional<std::vector<ScriptLine>> ScriptCommands::Parse(const std::string& text,
+                                                             const std::string& fileName,
                                                              std::string& error) const {
     std::vector<ScriptLine> lines;
     std::istringstream in(text);
@@ -71,25 +82,22 @@ std::function<bool()> ScriptCommands::Run(AppContext& ctx, const ScriptLine& lin
 }
 
 void RegisterCoreCommands(ScriptCommands& c) {
-    auto number = [](const std::vector<std::string>& a) -> std::string {
-        return ScriptCommands::IsNonNegativeNumber(a[0]) ? "" : "\"" + a[0] + "\" is not a number of seconds";
-    };
-    c.Register("wait", "wait SECONDS (game time)", 1, 1, number,
-               [](AppContext& ctx, const std::vector<std::string>& a) -> std::function<bool()> {
-                   double s = 0;
-                   ScriptCommands::IsNonNegativeNumber(a[0], &s);
-                   Engine* e = &ctx.engine;
-                   double until = e->clock().time + s - 1e-9;
-                   return [e, until] { return e->clock().time >= until; };
-               });
+    c.Register(
+        "wait", "wait SECONDS (game time)", 1, 1,
+        [](const std::vector<std::string>& a) { return ScriptCommands::CheckSeconds("wait", a[0]); },
+        [](AppContext& ctx, const std::vector<std::string>& a) -> std::function<bool()> {
+            double s = 0;
+            ScriptCommands::CheckSeconds("wait", a[0], &s);
+            Engine* e = &ctx.engine;
+            double until = e->clock().time + s - 1e-9;
+            return [e, until] { return e->clock().time >= until; };
+        });
     c.Register(
         "frames", "frames COUNT", 1, 1,
-        [](const std::vector<std::string>& a) -> std::string {
-            return ScriptCommands::IsCount(a[0]) ? "" : "\"" + a[0] + "\" is not a frame count";
-        },
+        [](const std::vector<std::string>& a) { return ScriptCommands::CheckFrames("frames", a[0]); },
         [](AppContext& ctx, const std::vector<std::string>& a) -> std::function<bool()> {
-            long long n = 0;
-            ScriptCommands::IsCount(a[0], &n);
+            int64_t n = 0;
+            ScriptCommands::CheckFrames("frames", a[0], &n);
             Engine* e = &ctx.engine;
             int64_t until = e->clock().frameCount + n;
             return [e, until] { return e->clock().frameCount >= until; };

@@ -3,6 +3,7 @@
 // Modules add their commands at start-up; a script is checked against the table as a whole before
 // it runs, so a bad line ends the run with exit code 2 and a message naming the line.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -40,6 +41,10 @@ public:
     // Argument checks for validators.
     static bool IsNonNegativeNumber(const std::string& s, double* out = nullptr);
     static bool IsCount(const std::string& s, long long* out = nullptr);
+    // Game seconds of a wait (0 to kMaxScriptSeconds) and frame counts (0 to kMaxFrames): an empty
+    // text when fine, else the message; a run never waits beyond them.
+    static std::string CheckSeconds(const std::string& command, const std::string& s, double* out = nullptr);
+    static std::string CheckFrames(const std::string& command, const std::string& s, int64_t* out = nullptr);
 
 private:
     struct Entry {
