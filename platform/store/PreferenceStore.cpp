@@ -2,11 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <cctype>
+#include <cfloat>
 #include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/core/OutsideValue.h"
 
 namespace engine {
 
@@ -33,6 +42,88 @@ std::string Timestamp() {
     return buf;
 }
 
+constexpr const char* kSource = "preference store";
+
+// A stored value as a warning shows it.
+std::string Describe(sqlite3_stmt* q, int column) {
+    switch (sqlite3_column_type(q, column)) {
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_column_int64(q, column));
+        case SQLITE_FLOAT:
+            return OutsideValue::Text(sqlite3_column_double(q, column));
+        case SQLITE_TEXT: {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q, column));
+            return "\"" + std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(q, column))) +
+                   "\"";
+        }
+        case SQLITE_BLOB:
+            return "a blob of " + std::to_string(sqlite3_column_bytes(q, column)) + " bytes";
+        default:
+            return "no value";
+    }
+}
+
+std::string ColumnText(sqlite3_stmt* q, int column) {
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q, column));
+    return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(q, column))) : std::string();
+}
+
+// The int of a row kept as "int": an integer, a text holding one, or a real with no fraction.
+std::optional<int64_t> RowInt(sqlite3_stmt* q, int column) {
+    switch (sqlite3_column_type(q, column)) {
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(q, column);
+        case SQLITE_TEXT:
+            return OutsideValue::ParseInt(ColumnText(q, column));
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(q, column);
+            if (std::trunc(d) == d && std::fabs(d) < 9e18) return static_cast<int64_t>(d);
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// The number of a row kept as "float".
+std::optional<double> RowReal(sqlite3_stmt* q, int column) {
+    switch (sqlite3_column_type(q, column)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(q, column);
+        case SQLITE_TEXT:
+            return OutsideValue::ParseReal(ColumnText(q, column));
+        default:
+            return std::nullopt;
+    }
+}
+
+// A path as an SQLite file URI, every character that could be read as URI syntax escaped.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// The file exists and it, or its directory, cannot be written.
+bool ReadableButNotWritable(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec)) return false;
+    std::string dir = fs::path(path).parent_path().string();
+    if (dir.empty()) dir = ".";
+    return access(path.c_str(), R_OK) == 0 &&
+           (access(path.c_str(), W_OK) != 0 || access(dir.c_str(), W_OK) != 0);
+}
+
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
     Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
@@ -57,13 +148,18 @@ PreferenceStore::~PreferenceStore() {
     Close();
 }
 
-PreferenceStore* PreferenceStore::Current() { return g_current; }
-void PreferenceStore::SetCurrent(PreferenceStore* store) { g_current = store; }
+PreferenceStore* PreferenceStore::Current() {
+    return g_current;
+}
+void PreferenceStore::SetCurrent(PreferenceStore* store) {
+    g_current = store;
+}
 
 bool PreferenceStore::Open(std::string* error) {
+    if (ReadableButNotWritable(path_)) return OpenReadOnly(error);
     const char* file = path_.empty() ? ":memory:" : path_.c_str();
-    if (sqlite3_open_v2(file, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(file, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         *error = db_ ? sqlite3_errmsg(db_) : "cannot open";
         Close();
         return false;
@@ -80,29 +176,84 @@ bool PreferenceStore::Open(std::string* error) {
                 error);
 }
 
-bool PreferenceStore::Load(std::string* error) {
-    Statement q(db_, "SELECT key, type, value FROM prefs");
+bool PreferenceStore::OpenReadOnly(std::string* error) {
+    // A journal that cannot be created (a read-only directory) keeps a plain read-only open from
+    // reading the file; as an unchanging file it still reads.
+    for (bool immutable : {false, true}) {
+        Close();
+        const std::string file = immutable ? FileUri(path_) : path_;
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0);
+        if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            *error = db_ ? sqlite3_errmsg(db_) : "cannot open";
+            continue;
+        }
+        sqlite3_busy_timeout(db_, 2000);
+        if (Load(error)) {
+            BecomeReadOnly();
+            return true;
+        }
+    }
+    Close();
+    return false;
+}
+
+void PreferenceStore::BecomeReadOnly() {
+    if (readOnly_) return;
+    readOnly_ = true;
+    Log::Warning("preference store " + path_ +
+                 " can be read but not written: progress is read, and the game's writes are kept in memory "
+                 "only");
+}
+
+bool PreferenceStore::ReadRows(sqlite3* db, std::map<std::string, Value>& out, std::string* error) {
+    Statement q(db, "SELECT key, type, value FROM prefs");
     if (!q) {
-        *error = sqlite3_errmsg(db_);
+        *error = sqlite3_errmsg(db);
         return false;
     }
-    values_.clear();
+    out.clear();
     int rc;
     while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0)));
-        std::string type(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 1)));
-        if (type == "int") values_[key] = static_cast<int>(sqlite3_column_int64(q.stmt, 2));
-        else if (type == "float") values_[key] = static_cast<float>(sqlite3_column_double(q.stmt, 2));
-        else {
-            const unsigned char* t = sqlite3_column_text(q.stmt, 2);
-            values_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
+        if (sqlite3_column_type(q.stmt, 0) == SQLITE_NULL) {
+            OutsideValue::WrongType(kSource, "", "a row without a key", "a key",
+                                    "nothing (the row is left out)");
+            continue;
+        }
+        const std::string key = ColumnText(q.stmt, 0);
+        const std::string type = ColumnText(q.stmt, 1);
+        auto wrong = [&](const char* wanted) {
+            OutsideValue::WrongType(kSource, key, Describe(q.stmt, 2), wanted, "the game's default");
+        };
+        if (type == "int") {
+            if (std::optional<int64_t> v = RowInt(q.stmt, 2))
+                out[key] = OutsideValue::ClampInt(kSource, key, *v, INT_MIN, INT_MAX);
+            else
+                wrong("an int");
+        } else if (type == "float") {
+            std::optional<double> v = RowReal(q.stmt, 2);
+            if (v && !std::isnan(*v))
+                out[key] = OutsideValue::ClampFloat(kSource, key, *v, -FLT_MAX, FLT_MAX, 0.0f);
+            else
+                wrong("a float");
+        } else if (type == "string") {
+            if (sqlite3_column_type(q.stmt, 2) != SQLITE_NULL)
+                out[key] = ColumnText(q.stmt, 2);
+            else
+                wrong("a string");
+        } else {
+            OutsideValue::WrongType(kSource, key, "the type \"" + type + "\"", "int, float or string",
+                                    "the game's default");
         }
     }
     if (rc != SQLITE_DONE) {
-        *error = sqlite3_errmsg(db_);
+        *error = sqlite3_errmsg(db);
         return false;
     }
     return true;
+}
+
+bool PreferenceStore::Load(std::string* error) {
+    return ReadRows(db_, values_, error);
 }
 
 void PreferenceStore::Close() {
@@ -125,8 +276,8 @@ void PreferenceStore::MoveAside(const std::string& reason) {
     values_.clear();
     if (!Open(&error) || !Load(&error)) {
         Close();
-        Log::Error("preference store " + path_ + " could not be read (" + reason + ") nor recreated (" + error +
-                   "); progress is kept in memory only");
+        Log::Error("preference store " + path_ + " could not be read (" + reason + ") nor recreated (" +
+                   error + "); progress is kept in memory only");
         std::string p = std::move(path_);
         path_.clear();
         Open(&error);
@@ -137,37 +288,57 @@ void PreferenceStore::MoveAside(const std::string& reason) {
                ", starting on defaults");
 }
 
+namespace {
+
+const char* TypeName(const PreferenceStore::Value& v) {
+    return std::holds_alternative<int>(v)     ? "an int"
+           : std::holds_alternative<float>(v) ? "a float"
+                                              : "a string";
+}
+
+// The value of `key` as T, or `def` (with one warning when the key holds another type).
+template <class T>
+T Typed(const std::map<std::string, PreferenceStore::Value>& values, const std::string& key, const T& def,
+        const char* wanted, const std::string& defText) {
+    auto it = values.find(key);
+    if (it == values.end()) return def;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    OutsideValue::WrongType(kSource, key, TypeName(it->second), wanted, defText);
+    return def;
+}
+
+}  // namespace
+
 int PreferenceStore::GetInt(const std::string& key, int def) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    const int* v = std::get_if<int>(&it->second);
-    return v ? *v : def;
+    return Typed<int>(values_, key, def, "an int", std::to_string(def));
 }
 
 float PreferenceStore::GetFloat(const std::string& key, float def) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    const float* v = std::get_if<float>(&it->second);
-    return v ? *v : def;
+    return Typed<float>(values_, key, def, "a float", OutsideValue::Text(def));
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& def) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    const std::string* v = std::get_if<std::string>(&it->second);
-    return v ? *v : def;
+    return Typed<std::string>(values_, key, def, "a string", "\"" + def + "\"");
 }
 
-bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool PreferenceStore::HasKey(const std::string& key) const {
+    return values_.count(key) > 0;
+}
 
 void PreferenceStore::Put(const std::string& key, Value v) {
     values_[key] = std::move(v);
     pending_.insert(key);
 }
 
-void PreferenceStore::SetInt(const std::string& key, int v) { Put(key, v); }
-void PreferenceStore::SetFloat(const std::string& key, float v) { Put(key, v); }
-void PreferenceStore::SetString(const std::string& key, const std::string& v) { Put(key, v); }
+void PreferenceStore::SetInt(const std::string& key, int v) {
+    Put(key, v);
+}
+void PreferenceStore::SetFloat(const std::string& key, float v) {
+    Put(key, v);
+}
+void PreferenceStore::SetString(const std::string& key, const std::string& v) {
+    Put(key, v);
+}
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     if (values_.erase(key)) pending_.insert(key);
@@ -180,9 +351,13 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
     if (pending_.empty()) return true;
-    if (!db_) return false;
+    if (!db_ || readOnly_) return false;
     std::string error;
     if (!Exec(db_, "BEGIN IMMEDIATE", &error)) {
+        if ((sqlite3_errcode(db_) & 0xFF) == SQLITE_READONLY) {
+            BecomeReadOnly();
+            return false;
+        }
         Log::Error("preference store: save failed: " + error);
         return false;
     }
@@ -191,6 +366,7 @@ bool PreferenceStore::Save() {
                      " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
     Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
     bool ok = upsert && remove;
+    int failure = SQLITE_OK;
     for (const std::string& key : pending_) {
         if (!ok) break;
         auto it = values_.find(key);
@@ -211,10 +387,17 @@ bool PreferenceStore::Save() {
                 sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_TRANSIENT);
             }
         }
-        ok = sqlite3_step(s) == SQLITE_DONE;
+        failure = sqlite3_step(s);
+        ok = failure == SQLITE_DONE;
     }
     if (!ok) {
         error = sqlite3_errmsg(db_);
+        if ((failure & 0xFF) == SQLITE_READONLY) {
+            // The file or its directory stopped taking writes: said once, then kept in memory.
+            Exec(db_, "ROLLBACK", nullptr);
+            BecomeReadOnly();
+            return false;
+        }
         Exec(db_, "ROLLBACK", nullptr);
         Log::Error("preference store: save failed, writes kept pending: " + error);
         return false;
@@ -239,15 +422,35 @@ PreferenceStore& Store() {
 }
 }  // namespace
 
-int Prefs::GetInt(const std::string& key, int def) { return Store().GetInt(key, def); }
-float Prefs::GetFloat(const std::string& key, float def) { return Store().GetFloat(key, def); }
-std::string Prefs::GetString(const std::string& key, const std::string& def) { return Store().GetString(key, def); }
-bool Prefs::HasKey(const std::string& key) { return Store().HasKey(key); }
-void Prefs::SetInt(const std::string& key, int v) { Store().SetInt(key, v); }
-void Prefs::SetFloat(const std::string& key, float v) { Store().SetFloat(key, v); }
-void Prefs::SetString(const std::string& key, const std::string& v) { Store().SetString(key, v); }
-void Prefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-void Prefs::DeleteAll() { Store().DeleteAll(); }
-void Prefs::Save() { Store().Save(); }
+int Prefs::GetInt(const std::string& key, int def) {
+    return Store().GetInt(key, def);
+}
+float Prefs::GetFloat(const std::string& key, float def) {
+    return Store().GetFloat(key, def);
+}
+std::string Prefs::GetString(const std::string& key, const std::string& def) {
+    return Store().GetString(key, def);
+}
+bool Prefs::HasKey(const std::string& key) {
+    return Store().HasKey(key);
+}
+void Prefs::SetInt(const std::string& key, int v) {
+    Store().SetInt(key, v);
+}
+void Prefs::SetFloat(const std::string& key, float v) {
+    Store().SetFloat(key, v);
+}
+void Prefs::SetString(const std::string& key, const std::string& v) {
+    Store().SetString(key, v);
+}
+void Prefs::DeleteKey(const std::string& key) {
+    Store().DeleteKey(key);
+}
+void Prefs::DeleteAll() {
+    Store().DeleteAll();
+}
+void Prefs::Save() {
+    Store().Save();
+}
 
 }  // namespace engine

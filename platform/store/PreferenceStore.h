@@ -3,7 +3,13 @@
 // Writes stay pending in memory (and reads see them) until Save() commits them all in one
 // transaction; the main loop saves when the application goes to the background or quits, so a
 // kill loses what was not saved. A file that cannot be opened or read is moved aside (same name
-// plus a timestamp) and the store starts empty, with one error line in the log.
+// plus a timestamp) and the store starts empty, with one error line in the log. A file that can be
+// read but not written (a read-only directory or file) is read, and the game's writes stay pending
+// in memory, with one warning line.
+//
+// The file is outside input: a row whose value does not read as its type (text where an int is
+// kept, an int beyond int's range) is left out, or clamped, with one warning naming the key; a read
+// of a key that holds another type gives the default, with one warning.
 
 #include <map>
 #include <memory>
@@ -46,6 +52,8 @@ public:
     // pending) when the file cannot be written.
     bool Save();
     bool hasPendingWrites() const { return !pending_.empty(); }
+    // The file can be read but not written: saves keep the writes pending.
+    bool readOnly() const { return readOnly_; }
 
     // Every key with its value, pending writes included, in key order.
     const std::map<std::string, Value>& entries() const { return values_; }
@@ -53,8 +61,14 @@ public:
     // Where a damaged file was moved at open, or empty.
     const std::string& movedAsidePath() const { return movedAside_; }
 
+    // The rows of an open store's table, each checked against its type (what Load does; the fuzz
+    // target calls it on hostile tables). False, with `error`, when the table cannot be read.
+    static bool ReadRows(sqlite3* db, std::map<std::string, Value>& out, std::string* error);
+
 private:
     bool Open(std::string* error);
+    bool OpenReadOnly(std::string* error);
+    void BecomeReadOnly();
     bool Load(std::string* error);
     void Close();
     void MoveAside(const std::string& reason);
@@ -63,6 +77,7 @@ private:
     std::string path_;
     std::string movedAside_;
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
     std::map<std::string, Value> values_;
     std::set<std::string> pending_;  // keys written or deleted since the last save
 };
