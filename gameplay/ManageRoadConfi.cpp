@@ -1,12 +1,10 @@
 // The one place of the gameplay code that reads and writes JSON.
 #include "gameplay/ManageRoadConfi.h"
 
-#include <cmath>
 #include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
-#include <optional>
 
+#include "platform/core/BoundedJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -16,53 +14,33 @@ namespace {
 
 using nlohmann::json;
 
-// An int from a JSON number that fits one (fractions are cut off); none otherwise.
-std::optional<int> AsInt(const json& v) {
-    if (!v.is_number()) return std::nullopt;
-    double d = v.get<double>();
-    if (!(d >= -2147483648.0 && d < 2147483648.0)) return std::nullopt;
-    if (v.is_number_float()) return static_cast<int>(d);
-    return static_cast<int>(v.get<int64_t>());
-}
-
-// Copies j[key] into out when it is there and of the right kind; out keeps its default otherwise.
-void Read(const json& j, const char* key, int& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (std::optional<int> v = AsInt(*it)) out = *v;
-}
-void Read(const json& j, const char* key, float& out) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return;
-    double d = it->get<double>();
-    if (std::fabs(d) <= std::numeric_limits<float>::max()) out = static_cast<float>(d);
-}
-void Read(const json& j, const char* key, std::vector<int>& out) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return;
-    std::vector<int> v;
-    for (const json& e : *it)
-        if (std::optional<int> n = AsInt(e)) v.push_back(*n);
-    out = std::move(v);
-}
+// The records' numbers within what a level could use: counts and part indexes in the thousands,
+// speeds and distances in the hundreds.
+constexpr int kMaxCount = 1000;
+constexpr float kMaxDistance = 1000;
 
 }  // namespace
 
 bool ParseLevels(const std::string& text, JsonLvlManager& out) {
     json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!root.is_object()) return false;
+    static const engine::BoundedJson r("levels.json");
     JsonLvlManager table;
-    if (auto it = root.find("levels"); it != root.end() && it->is_array()) {
-        for (const json& r : *it) {
+    if (const json* levels = r.Array(root, "", "levels")) {
+        for (size_t i = 0; i < levels->size(); ++i) {
+            const json& e = (*levels)[i];
+            const std::string path = engine::BoundedJson::At("levels", i);
             LvlManager rec;
-            if (r.is_object()) {
-                Read(r, "carNo", rec.carNo);
-                Read(r, "SegNo", rec.SegNo);
-                Read(r, "speed", rec.speed);
-                Read(r, "carDis", rec.carDis);
-                Read(r, "carDis1", rec.carDis1);
-                Read(r, "parts", rec.parts);
-                Read(r, "partsFinish", rec.partsFinish);
+            if (e.is_object()) {
+                r.Int(e, path, "carNo", rec.carNo, 0, kMaxCount);
+                r.Int(e, path, "SegNo", rec.SegNo, 0, kMaxCount);
+                r.Float(e, path, "speed", rec.speed, 0, kMaxDistance);
+                r.Float(e, path, "carDis", rec.carDis, 0, kMaxDistance);
+                r.Float(e, path, "carDis1", rec.carDis1, 0, kMaxDistance);
+                r.IntList(e, path, "parts", rec.parts, 0, kMaxCount);
+                r.IntList(e, path, "partsFinish", rec.partsFinish, 0, kMaxCount);
+            } else {
+                engine::OutsideValue::WrongType(r.source(), path, e.type_name(), "an object", "the defaults");
             }
             table.levels.push_back(std::move(rec));
         }

@@ -17,8 +17,8 @@ public:
     // Record i (0-based), or none outside 0 .. count - 1.
     const LvlManager* GetLevel(int i) const;
     // Reads "levels". A missing or empty resource leaves lvl as it is; so does text that is not a
-    // JSON object (with an error line). A key that is missing or of the wrong kind keeps the
-    // record's default.
+    // JSON object (with an error line). A key that is missing keeps the record's default; one of the
+    // wrong kind does too, and a number beyond its range is clamped, each with one warning.
     void LoadJSON();
     // Writes lvl to resources/levels.json, indented; false (with an error line) when it cannot.
     bool ToJSON() const;

@@ -1,6 +1,7 @@
 #include "progress/CoinCounter.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/OutsideValue.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace spindle {
@@ -34,20 +35,22 @@ void CoinCounter::Coins(int value) {
 }
 
 void CoinCounter::AddCoins(int amount) {
-    coinCnt += amount;
+    // A balance at int's top stays there: it never wraps to a debt.
+    coinCnt = engine::OutsideValue::SaturatingAdd(coinCnt, amount);
     engine::Prefs::SetInt(PELNO_COINS, coinCnt);
     RaiseCoinsUpdated(coinCnt);
     engine::Log::Info("Coin Added " + std::to_string(amount));
 }
 
 void CoinCounter::RemoveCoins(int amount) {
-    coinCnt -= amount;
+    coinCnt = engine::OutsideValue::SaturatingAdd(coinCnt, -static_cast<int64_t>(amount));
     engine::Prefs::SetInt(PELNO_COINS, coinCnt);
     RaiseCoinsUpdated(coinCnt);
 }
 
 void CoinCounter::Reset() {
-    coinCnt = engine::Prefs::HasKey(PELNO_COINS) ? engine::Prefs::GetInt(PELNO_COINS) : initialCoinCnt;
+    // A stored balance that is not an int reads as none stored.
+    coinCnt = engine::Prefs::GetInt(PELNO_COINS, initialCoinCnt);
 }
 
 int CoinCounter::CoinsUpdatedAdd(std::function<void(int)> handler) {

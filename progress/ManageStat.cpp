@@ -2,12 +2,15 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutsideValue.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/AntiTime.h"
 #include "progress/DateCulture.h"
@@ -29,6 +32,14 @@ constexpr const char* kFirstStartDay = "first_start_day";
 constexpr const char* kTimerPrefix = "timer_";
 constexpr const char* kRemoteSettingsUpdated = "remote_settings_updated";
 constexpr int64_t kMsPerDay = 86'400'000;
+constexpr const char* kStore = "preference store";
+
+// Remote settings whose numbers must fall in a range the game can play.
+struct RemoteRange {
+    const char* key;
+    int lo, hi;
+};
+constexpr RemoteRange kRemoteRanges[] = {{"inapp_rate_level_android", 1, ManageStat::kMaxLevel}};
 
 // Owns its engine's statistics service; systems go with their engine.
 struct ManageStatHolder : engine::EngineSystem {
@@ -119,14 +130,15 @@ engine::LocalDateTime ManageStat::TimeNow() const {
 // ------------------------------------------------------------------ named properties
 
 int ManageStat::LevelPlayPref() const {
-    return Prefs::GetInt(kLevel, 1);
+    return engine::OutsideValue::ClampInt(kStore, kLevel, Prefs::GetInt(kLevel, 1), 1, kMaxLevel);
 }
 void ManageStat::LevelPlayPref(int value) {
-    SetIntAndSave(kLevel, value);
+    // "Next" on the last level stays there.
+    SetIntAndSave(kLevel, std::clamp(value, 1, kMaxLevel));
 }
 
 int ManageStat::HighScorePlayPref() const {
-    return Prefs::GetInt(kBestScores, 0);
+    return engine::OutsideValue::ClampInt(kStore, kBestScores, Prefs::GetInt(kBestScores, 0), 0, INT_MAX);
 }
 void ManageStat::HighScorePlayPref(int value) {
     if (value > HighScorePlayPref()) SetIntAndSave(kBestScores, value);
@@ -208,7 +220,7 @@ std::string ManageStat::GetParamStr(const std::string& name, const std::string& 
 }
 
 int ManageStat::ParamIncInt(const std::string& name, int addValue) {
-    const int sum = Prefs::GetInt(name, 0) + addValue;
+    const int sum = engine::OutsideValue::SaturatingAdd(Prefs::GetInt(name, 0), addValue);
     Prefs::SetInt(name, sum);
     Prefs::Save();
     return sum;
@@ -250,7 +262,10 @@ bool ManageStat::IsRemoteSettingsUpdated() const {
 }
 
 int ManageStat::GetRemoteInt(const std::string& name, int defaultValue) const {
-    return engine::RemoteSettings::Instance().GetInt(name, defaultValue);
+    const int v = engine::RemoteSettings::Instance().GetInt(name, defaultValue);
+    for (const RemoteRange& r : kRemoteRanges)
+        if (name == r.key) return engine::OutsideValue::ClampInt("remote settings", name, v, r.lo, r.hi);
+    return v;
 }
 
 float ManageStat::GetRemoteFloat(const std::string& name, float defaultValue) const {

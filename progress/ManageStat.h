@@ -9,7 +9,9 @@
 // with empty temporary values and a zero running score, while everything stored carries over.
 //
 // Stored dates use the fixed culture of DateCulture. A stored date text that does not read back counts
-// as absent, with one warning line.
+// as absent, with one warning line. Stored and remote numbers are outside input: the level is read
+// into 1 .. kMaxLevel, the best score into 0 and up, the remote rating level like the level, each
+// clamp with one warning; the level and the counters of ParamIncInt saturate instead of overflowing.
 
 #include <any>
 #include <map>
@@ -45,10 +47,14 @@ public:
     ManageStat(const ManageStat&) = delete;
     ManageStat& operator=(const ManageStat&) = delete;
 
+    // The highest level the game plays: far beyond any player, low enough that level + 1 and every
+    // sum over levels stay ints.
+    static constexpr int kMaxLevel = 1'000'000;
+
     // The running score of the current run; lives only for the process.
     int cntScore = 0;
 
-    // "curr_level", default 1.
+    // "curr_level", default 1, read and written within 1 .. kMaxLevel.
     int LevelPlayPref() const;
     void LevelPlayPref(int value);
     // "best_scores", default 0; a write is stored only when it beats the stored best.
@@ -81,7 +87,7 @@ public:
     int GetParamInt(const std::string& name, int defValue) const;
     float GetParamFloat(const std::string& name, float defValue) const;
     std::string GetParamStr(const std::string& name, const std::string& defValue) const;
-    // Stored int (default 0) + addValue, written, saved and returned.
+    // Stored int (default 0) + addValue (saturating at int's ends), written, saved and returned.
     int ParamIncInt(const std::string& name, int addValue);
 
     // Temporary values of any type, never stored. A string literal is kept as const char*.

@@ -1,11 +1,12 @@
 // The one place of the scenes that reads JSON.
 #include "scenes/PlaySceneData.h"
 
-#include <cmath>
-#include <limits>
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "gameplay/BackgroundColorManager.h"
+#include "gameplay/RoadManager.h"
+#include "platform/core/BoundedJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
@@ -15,84 +16,75 @@ namespace {
 
 using nlohmann::json;
 
-const json* Find(const json& j, const char* key) {
-    if (!j.is_object()) return nullptr;
-    auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
+// Where the scene data's numbers must fall for a round to play: towers of 1 to 200 floors (the
+// longest the builder makes), percentages, a camera that looks at the tower from near it, ring
+// profiles no more than a few times today's size and sweeps of a bounded number of steps, so no
+// value can make a build run out of memory or never end.
+constexpr int kMaxFloors = 200;
+constexpr float kMaxPlace = 100;  // units from the origin, for the tower and the camera
+
+const engine::BoundedJson& Reader() {
+    static const engine::BoundedJson reader("play_scene.json");
+    return reader;
 }
 
-void Read(const json& j, const char* key, float& out) {
-    const json* v = Find(j, key);
-    if (!v || !v->is_number()) return;
-    double d = v->get<double>();
-    if (std::fabs(d) <= std::numeric_limits<float>::max()) out = static_cast<float>(d);
-}
-void Read(const json& j, const char* key, int& out) {
-    const json* v = Find(j, key);
-    if (!v || !v->is_number()) return;
-    double d = v->get<double>();
-    if (d >= -2147483648.0 && d < 2147483648.0) out = static_cast<int>(d);
-}
-void Read(const json& j, const char* key, bool& out) {
-    if (const json* v = Find(j, key); v && v->is_boolean()) out = v->get<bool>();
-}
-void Read(const json& j, const char* key, std::string& out) {
-    if (const json* v = Find(j, key); v && v->is_string()) out = v->get<std::string>();
-}
-void Read(const json& j, const char* key, engine::Color& out) {
-    if (const json* v = Find(j, key); v && v->is_string())
-        out = BackgroundColorManager::ColorTo(v->get<std::string>());
-}
-void Read(const json& j, const char* key, engine::Vector3& out) {
-    const json* v = Find(j, key);
-    if (!v || !v->is_array() || v->size() != 3) return;
-    for (int i = 0; i < 3; ++i) {
-        const json& e = (*v)[static_cast<size_t>(i)];
-        if (e.is_number() && std::fabs(e.get<double>()) <= 1e6) out[i] = static_cast<float>(e.get<double>());
-    }
+void ReadColor(const json& j, const std::string& path, const char* key, engine::Color& out) {
+    std::string text;
+    if (Reader().String(j, path, key, text)) out = BackgroundColorManager::ColorTo(text);
 }
 
 // Each object of the array at `key` read into a fresh default T; none when the key is missing.
 template <class T, class F>
 void ReadList(const json& j, const char* key, std::vector<T>& out, F readOne) {
-    const json* v = Find(j, key);
-    if (!v || !v->is_array()) return;
+    const json* v = Reader().Array(j, "", key);
+    if (!v) return;
     out.clear();
-    for (const json& e : *v) {
+    for (size_t i = 0; i < v->size(); ++i) {
+        const json& e = (*v)[i];
+        const std::string path = engine::BoundedJson::At(key, i);
         T item;
-        if (e.is_object()) readOne(e, item);
+        if (e.is_object())
+            readOne(e, path, item);
+        else
+            engine::OutsideValue::WrongType(Reader().source(), path, e.type_name(), "an object",
+                                            "the defaults");
         out.push_back(std::move(item));
     }
 }
 
-void ReadSettings(const json& e, ManageRoadSettings& s) {
-    Read(e, "len", s.len);
-    Read(e, "empStart", s.empStart);
-    Read(e, "mainFill", s.mainFill);
-    Read(e, "fill", s.fill);
-    Read(e, "minSec", s.minSec);
-    Read(e, "maxSec", s.maxSec);
-    Read(e, "ranSec", s.ranSec);
+void ReadSettings(const json& e, const std::string& path, ManageRoadSettings& s) {
+    const engine::BoundedJson& r = Reader();
+    r.Int(e, path, "len", s.len, 1, kMaxFloors);
+    r.Int(e, path, "empStart", s.empStart, 0, kMaxFloors);
+    r.Int(e, path, "mainFill", s.mainFill, 0, 100);
+    r.Int(e, path, "fill", s.fill, 0, 100);
+    r.Int(e, path, "minSec", s.minSec, 0, kMaxFloors);
+    r.Int(e, path, "maxSec", s.maxSec, 0, kMaxFloors);
+    r.Int(e, path, "ranSec", s.ranSec, 0, kMaxFloors);
+    // The empty top is part of the tower, never longer than it.
+    s.empStart = engine::OutsideValue::ClampInt(r.source(), engine::BoundedJson::Join(path, "empStart"),
+                                                s.empStart, 0, s.len);
 }
 
-void ReadProfile(const json& e, RingProfile& p) {
-    Read(e, "innerRadius", p.innerRadius);
-    Read(e, "outerRadius", p.outerRadius);
-    Read(e, "thickness", p.thickness);
-    Read(e, "gapDegrees", p.gapDegrees);
-    Read(e, "bevel", p.bevel);
-    Read(e, "round", p.round);
-    Read(e, "bottomBevel", p.bottomBevel);
-    Read(e, "taper", p.taper);
-    Read(e, "top", p.top);
-    Read(e, "height", p.height);
-    Read(e, "wave", p.wave);
-    Read(e, "waveCount", p.waveCount);
-    Read(e, "scallop", p.scallop);
-    Read(e, "scallopCount", p.scallopCount);
-    Read(e, "twist", p.twist);
-    Read(e, "arcSteps", p.arcSteps);
-    Read(e, "faceted", p.faceted);
+void ReadProfile(const json& e, const std::string& path, RingProfile& p) {
+    const engine::BoundedJson& r = Reader();
+    r.Float(e, path, "innerRadius", p.innerRadius, 0, 0.2f);
+    r.Float(e, path, "outerRadius", p.outerRadius, 0.001f, 0.2f);
+    r.Float(e, path, "thickness", p.thickness, 0.0001f, 0.05f);
+    r.Float(e, path, "gapDegrees", p.gapDegrees, 0, 30);
+    r.Float(e, path, "bevel", p.bevel, 0, 0.02f);
+    r.Float(e, path, "round", p.round, 0, 0.02f);
+    r.Float(e, path, "bottomBevel", p.bottomBevel, 0, 0.02f);
+    r.Float(e, path, "taper", p.taper, 0, 1);
+    r.String(e, path, "top", p.top);
+    r.Float(e, path, "height", p.height, -0.02f, 0.02f);
+    r.Float(e, path, "wave", p.wave, -0.02f, 0.02f);
+    r.Int(e, path, "waveCount", p.waveCount, 0, 32);
+    r.Float(e, path, "scallop", p.scallop, -0.02f, 0.02f);
+    r.Int(e, path, "scallopCount", p.scallopCount, 0, 32);
+    r.Float(e, path, "twist", p.twist, -0.02f, 0.02f);
+    r.Int(e, path, "arcSteps", p.arcSteps, 0, 256);
+    r.Bool(e, path, "faceted", p.faceted);
 }
 
 // Every list holds at least one entry: the builders have no fallback for an empty one.
@@ -122,54 +114,57 @@ bool ParsePlaySceneData(const std::string& text, PlaySceneData& out, std::string
         error = "not a JSON object";
         return false;
     }
+    const engine::BoundedJson& r = Reader();
     PlaySceneData d;
-    ReadList(root, "palettes", d.palettes, [](const json& e, ColorSkinManger& c) {
-        Read(e, "col1", c.col1);
-        Read(e, "col2", c.col2);
-        Read(e, "col3", c.col3);
-        Read(e, "col4", c.col4);
-        Read(e, "col5", c.col5);
-        Read(e, "col6", c.col6);
-        Read(e, "col7", c.col7);
+    ReadList(root, "palettes", d.palettes, [](const json& e, const std::string& path, ColorSkinManger& c) {
+        ReadColor(e, path, "col1", c.col1);
+        ReadColor(e, path, "col2", c.col2);
+        ReadColor(e, path, "col3", c.col3);
+        ReadColor(e, path, "col4", c.col4);
+        ReadColor(e, path, "col5", c.col5);
+        ReadColor(e, path, "col6", c.col6);
+        ReadColor(e, path, "col7", c.col7);
     });
-    ReadList(root, "figures", d.figures, [](const json& e, FigureTemplateData& f) {
-        Read(e, "name", f.name);
-        Read(e, "parts", f.parts);
-        if (const json* p = Find(e, "profile")) ReadProfile(*p, f.profile);
+    ReadList(root, "figures", d.figures, [&r](const json& e, const std::string& path, FigureTemplateData& f) {
+        r.String(e, path, "name", f.name);
+        r.Int(e, path, "parts", f.parts, 1, RoadManager::kMaskLength);
+        if (const json* p = r.Object(e, path, "profile"))
+            ReadProfile(*p, engine::BoundedJson::Join(path, "profile"), f.profile);
     });
     ReadList(root, "roadSetting", d.roadSetting, ReadSettings);
     ReadList(root, "roadRotateSetting", d.roadRotateSetting, ReadSettings);
-    ReadList(root, "finishRings", d.finishRings, [](const json& e, FinishRingData& f) {
-        Read(e, "name", f.name);
-        Read(e, "checker", f.checker);
-    });
-    if (const json* t = Find(root, "tower")) {
-        Read(*t, "offSide", d.offSide);
-        Read(*t, "rotation", d.rotation);
-        Read(*t, "spin", d.towerSpin);
-        Read(*t, "position", d.towerPosition);
-        Read(*t, "pipeRadius", d.pipeRadius);
-        Read(*t, "finishInnerRadius", d.finishInnerRadius);
-        Read(*t, "finishOuterRadius", d.finishOuterRadius);
+    ReadList(root, "finishRings", d.finishRings,
+             [&r](const json& e, const std::string& path, FinishRingData& f) {
+                 r.String(e, path, "name", f.name);
+                 r.Bool(e, path, "checker", f.checker);
+             });
+    if (const json* t = r.Object(root, "", "tower")) {
+        r.Float(*t, "tower", "offSide", d.offSide, 0.05f, 2);
+        r.Float(*t, "tower", "rotation", d.rotation, -10, 10);
+        r.Float(*t, "tower", "spin", d.towerSpin, -20, 20);
+        r.Vector3(*t, "tower", "position", d.towerPosition, kMaxPlace);
+        r.Float(*t, "tower", "pipeRadius", d.pipeRadius, 0.01f, 5);
+        r.Float(*t, "tower", "finishInnerRadius", d.finishInnerRadius, 0.01f, 5);
+        r.Float(*t, "tower", "finishOuterRadius", d.finishOuterRadius, 0.02f, 10);
     }
-    if (const json* c = Find(root, "camera")) {
-        Read(*c, "position", d.cameraPosition);
-        Read(*c, "lookAt", d.cameraLookAt);
-        Read(*c, "fieldOfView", d.fieldOfView);
+    if (const json* c = r.Object(root, "", "camera")) {
+        r.Vector3(*c, "camera", "position", d.cameraPosition, kMaxPlace);
+        r.Vector3(*c, "camera", "lookAt", d.cameraLookAt, kMaxPlace);
+        r.Float(*c, "camera", "fieldOfView", d.fieldOfView, 10, 150);
     }
-    if (const json* c = Find(root, "colors")) {
-        Read(*c, "ball", d.ballColor);
-        Read(*c, "pipe", d.pipeColor);
-        Read(*c, "finish", d.finishColor);
-        Read(*c, "star", d.starColor);
+    if (const json* c = r.Object(root, "", "colors")) {
+        ReadColor(*c, "colors", "ball", d.ballColor);
+        ReadColor(*c, "colors", "pipe", d.pipeColor);
+        ReadColor(*c, "colors", "finish", d.finishColor);
+        ReadColor(*c, "colors", "star", d.starColor);
     }
-    Read(root, "initialCoins", d.initialCoins);
-    if (const json* l = Find(root, "links")) {
-        Read(*l, "store", d.links.store);
-        Read(*l, "developer", d.links.developer);
-        Read(*l, "privacy", d.links.privacy);
-        Read(*l, "mail", d.links.mail);
-        Read(*l, "social", d.links.social);
+    r.Int(root, "", "initialCoins", d.initialCoins, 0, INT_MAX);
+    if (const json* l = r.Object(root, "", "links")) {
+        r.String(*l, "links", "store", d.links.store);
+        r.String(*l, "links", "developer", d.links.developer);
+        r.String(*l, "links", "privacy", d.links.privacy);
+        r.String(*l, "links", "mail", d.links.mail);
+        r.String(*l, "links", "social", d.links.social);
     }
     FillEmpty(d);
     out = std::move(d);

@@ -2,7 +2,10 @@
 // The data of the "Play" scene, read from resources/play_scene.json: the level palettes, the figure
 // templates with their part counts and profiles, the two layout lists, the finish rings, the tower,
 // the camera and the opening coins. Keys that are missing keep the defaults below; a list that is
-// missing or empty gets one default entry, so the scene always has something to build from.
+// missing or empty gets one default entry, so the scene always has something to build from. Numbers
+// are read into the ranges a round can play (towers of 1 to 200 floors, percentages, a camera near the
+// tower): beyond them they are clamped, and a value of the wrong kind keeps its default, each with
+// one warning naming the field.
 
 #include <string>
 #include <vector>

@@ -9,19 +9,27 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutsideValue.h"
 #include "platform/core/Resources.h"
 
 namespace engine {
 
 namespace {
 
-using Values = std::map<std::string, RemoteSettings::Value>;
 using nlohmann::json;
 
-// The values of a key-value document, or nothing (and why) when the text is not one. Keys whose
-// values are neither numbers, strings nor booleans are left out with a warning: one odd entry
-// should not cost the operator every other setting.
-std::optional<Values> ParseDocument(const std::string& text, std::string& error) {
+constexpr const char* kSource = "remote settings";
+
+const char* KindOf(const RemoteSettings::Value& v) {
+    if (std::holds_alternative<bool>(v)) return "a boolean";
+    if (std::holds_alternative<std::string>(v)) return "a string";
+    return "a number";
+}
+
+}  // namespace
+
+std::optional<RemoteSettings::Values> RemoteSettings::ParseDocument(const std::string& text,
+                                                                    std::string& error) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         error = "the document is empty";
         return std::nullopt;
@@ -67,8 +75,6 @@ std::optional<Values> ParseDocument(const std::string& text, std::string& error)
     }
     return out;
 }
-
-}  // namespace
 
 RemoteSettings::RemoteSettings() : url_(DefaultUrl()) {}
 RemoteSettings::~RemoteSettings() = default;
@@ -135,9 +141,14 @@ int RemoteSettings::GetInt(const std::string& key, int def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (auto* i = std::get_if<int64_t>(&it->second))
-        return *i >= INT_MIN && *i <= INT_MAX ? static_cast<int>(*i) : def;
-    if (auto* d = std::get_if<double>(&it->second))
-        return std::trunc(*d) == *d && *d >= INT_MIN && *d <= INT_MAX ? static_cast<int>(*d) : def;
+        return OutsideValue::ClampInt(kSource, key, *i, INT_MIN, INT_MAX);
+    if (auto* d = std::get_if<double>(&it->second)) {
+        if (std::trunc(*d) == *d)
+            return static_cast<int>(OutsideValue::ClampReal(kSource, key, *d, INT_MIN, INT_MAX, def));
+        OutsideValue::WrongType(kSource, key, OutsideValue::Text(*d), "a whole number", std::to_string(def));
+        return def;
+    }
+    OutsideValue::WrongType(kSource, key, KindOf(it->second), "a number", std::to_string(def));
     return def;
 }
 
@@ -146,7 +157,8 @@ float RemoteSettings::GetFloat(const std::string& key, float def) const {
     if (it == values_.end()) return def;
     if (auto* i = std::get_if<int64_t>(&it->second)) return static_cast<float>(*i);
     if (auto* d = std::get_if<double>(&it->second))
-        return std::fabs(*d) <= FLT_MAX ? static_cast<float>(*d) : def;
+        return OutsideValue::ClampFloat(kSource, key, *d, -FLT_MAX, FLT_MAX, def);
+    OutsideValue::WrongType(kSource, key, KindOf(it->second), "a number", OutsideValue::Text(def));
     return def;
 }
 
@@ -154,6 +166,7 @@ bool RemoteSettings::GetBool(const std::string& key, bool def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (auto* b = std::get_if<bool>(&it->second)) return *b;
+    OutsideValue::WrongType(kSource, key, KindOf(it->second), "a boolean", def ? "true" : "false");
     return def;
 }
 
@@ -161,6 +174,7 @@ std::string RemoteSettings::GetString(const std::string& key, const std::string&
     auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    OutsideValue::WrongType(kSource, key, KindOf(it->second), "a string", "\"" + def + "\"");
     return def;
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -69,16 +70,26 @@ public:
     int Subscribe(Listener listener);
     void Unsubscribe(int token);
 
-    // Typed reads; a missing key or a value of another kind gives `def`. Numbers convert where
-    // nothing is lost: GetInt takes an integer within int's range or a double with no fraction
-    // (2.0 reads as 2, 2.5 gives the default); GetFloat takes any number within float's range.
-    // Strings and booleans never convert to or from numbers.
+    // Typed reads; a missing key gives `def`, a value of another kind gives `def` with one warning.
+    // Numbers convert where nothing is lost: GetInt takes an integer or a double with no fraction
+    // (2.0 reads as 2, 2.5 gives the default), clamped to int's range with a warning; GetFloat
+    // takes any number, clamped to float's range. Strings and booleans never convert to or from
+    // numbers.
     int GetInt(const std::string& key, int def = 0) const;
     float GetFloat(const std::string& key, float def = 0.0f) const;
     bool GetBool(const std::string& key, bool def = false) const;
     std::string GetString(const std::string& key, const std::string& def = "") const;
     bool HasKey(const std::string& key) const { return values_.count(key) > 0; }
     const std::map<std::string, Value>& values() const { return values_; }
+
+    using Values = std::map<std::string, Value>;
+    // The values of a key-value document, or nothing (and why) when the text is not one. Keys whose
+    // values are neither numbers, strings nor booleans are left out with a warning: one odd entry
+    // should not cost the operator every other setting.
+    static std::optional<Values> ParseDocument(const std::string& text, std::string& error);
+    // Holds these values from now on, as a fetch of a document holding them would, without a
+    // notification (for tools and the fuzz target).
+    void SetValues(Values values) { values_ = std::move(values); }
 
 private:
     void Complete(const std::string& url, const WebResponse& response);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/device/Device.h"
 
 namespace engine {
@@ -67,13 +68,14 @@ std::string Vendors::Configure(const VendorOptions& options) {
     if (!options.adNetworksConfig.empty()) {
         std::string why;
         ads = AdNetworksConfig::Load(options.adNetworksConfig, &why);
-        if (!ads) return "advert networks: " + why;
+        // As with the other data files, a damaged one costs its settings, not the game.
+        if (!ads) Log::Error("advert networks: " + why + "; the networks keep their defaults");
     }
     std::optional<ReviewBehaviour> review;
     if (!options.reviewConfig.empty()) {
         std::string why;
         review = ReviewBehaviour::Load(options.reviewConfig, &why);
-        if (!review) return "review service: " + why;
+        if (!review) Log::Error("review service: " + why + "; the service keeps its defaults");
     }
     SetHeadless(device_.headless());
     if (ads) {

@@ -75,8 +75,12 @@ TEST(LevelTables, LevelRecordsLoadAtCreationWithDefaultsForMissingKeys) {
                            R"({"levels": [{"carNo": 9, "speed": 3.5, "parts": [1, 2]}, {}, {"SegNo": "x"},
                                           {"partsFinish": [4], "carDis1": 1e300}]})");
     Engine e;
+    engine::LogCapture log;
     auto* cfg = SceneObject::Create("Config")->AddComponent<ManageRoadConfi>();
     ASSERT_EQ(cfg->lvl.size(), 4u);
+    // The wrong kind and the number beyond its range, one warning each.
+    EXPECT_EQ(log.Count("levels.json: \"levels[2].SegNo\" holds string"), 1u);
+    EXPECT_EQ(log.Count("levels.json: \"levels[3].carDis1\" 1e+300 is out of range"), 1u);
     const LvlManager* first = cfg->GetLevel(0);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->carNo, 9);
@@ -85,8 +89,8 @@ TEST(LevelTables, LevelRecordsLoadAtCreationWithDefaultsForMissingKeys) {
     EXPECT_FLOAT_EQ(first->carDis, 2);
     EXPECT_EQ(first->parts, (std::vector<int>{1, 2}));
     EXPECT_EQ(*cfg->GetLevel(1), LvlManager{});
-    EXPECT_EQ(cfg->GetLevel(2)->SegNo, 3);  // wrong kind: the default stays
-    EXPECT_FLOAT_EQ(cfg->GetLevel(3)->carDis1, 5);
+    EXPECT_EQ(cfg->GetLevel(2)->SegNo, 3);             // wrong kind: the default stays
+    EXPECT_FLOAT_EQ(cfg->GetLevel(3)->carDis1, 1000);  // the nearest in range
     EXPECT_EQ(cfg->GetLevel(3)->partsFinish, (std::vector<int>{4}));
     EXPECT_EQ(cfg->GetLevel(-1), nullptr);
     EXPECT_EQ(cfg->GetLevel(4), nullptr);

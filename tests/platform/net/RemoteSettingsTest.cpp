@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
+
 #include <fstream>
 #include <vector>
 
@@ -88,13 +91,18 @@ TEST_F(NetRemoteSettings, GoodDocumentReplacesTheValuesAndSaysWhetherTheyChanged
     EXPECT_EQ(settings.GetString("name", "gone"), "gone");
 }
 
-TEST_F(NetRemoteSettings, TypedReadsGiveTheDefaultForOtherKindsOfValue) {
+TEST_F(NetRemoteSettings, TypedReadsGiveTheDefaultForOtherKindsOfValueAndClampNumbersBeyondTheirType) {
     FetchFrom(WriteDoc(R"({"level": 7, "ratio": 0.25, "whole": 3.0, "on": true, "name": "x",
                            "big": 10000000000, "huge": 1e300, "digits": "12"})"));
     EXPECT_EQ(settings.GetInt("level", -1), 7);
     EXPECT_EQ(settings.GetInt("whole", -1), 3);
     EXPECT_EQ(settings.GetInt("ratio", -1), -1);  // a fraction is not an int
-    EXPECT_EQ(settings.GetInt("big", -1), -1);    // beyond int
+    {
+        LogCapture log;
+        EXPECT_EQ(settings.GetInt("big", -1), INT_MAX);  // beyond int: the nearest int, said once
+        EXPECT_EQ(settings.GetInt("big", -1), INT_MAX);
+        EXPECT_EQ(log.Count("remote settings: \"big\" 10000000000 is out of range"), 1u);
+    }
     EXPECT_EQ(settings.GetInt("name", -1), -1);
     EXPECT_EQ(settings.GetInt("digits", -1), -1);  // text is never a number
     EXPECT_EQ(settings.GetInt("on", -1), -1);
@@ -102,7 +110,7 @@ TEST_F(NetRemoteSettings, TypedReadsGiveTheDefaultForOtherKindsOfValue) {
 
     EXPECT_FLOAT_EQ(settings.GetFloat("ratio", -1), 0.25f);
     EXPECT_FLOAT_EQ(settings.GetFloat("level", -1), 7.0f);
-    EXPECT_FLOAT_EQ(settings.GetFloat("huge", -1), -1.0f);  // beyond float
+    EXPECT_FLOAT_EQ(settings.GetFloat("huge", -1), FLT_MAX);  // beyond float
     EXPECT_FLOAT_EQ(settings.GetFloat("name", -1), -1.0f);
     EXPECT_FLOAT_EQ(settings.GetFloat("on", -1), -1.0f);
 

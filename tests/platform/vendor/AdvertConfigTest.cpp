@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/vendor/Vendors.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -74,18 +75,23 @@ TEST(AdvertConfig, SettingsReadAsWrittenAndSlipsAreNamed) {
     }
 }
 
-TEST(AdvertConfig, InstallReportsAConfigThatCannotBeRead) {
+TEST(AdvertConfig, InstallKeepsTheDefaultsOfAConfigThatCannotBeReadWithOneErrorLine) {
     testsupport::TempDir dir;
     Engine engine;
     VendorOptions o;
     o.adNetworksConfig = dir.file("missing.json");
-    std::string error = Vendors::Install(engine, o);
-    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
-
+    {
+        LogCapture log;
+        EXPECT_EQ(Vendors::Install(engine, o), "");
+        EXPECT_EQ(log.CountType(LogType::Error), 1u);
+        EXPECT_TRUE(log.Contains("cannot read"));
+    }
     testsupport::WriteText(dir.file("bad.json"), R"({"admob": {"banner": {"height": 0}}})");
     o.adNetworksConfig = dir.file("bad.json");
-    error = Vendors::Install(engine, o);
-    EXPECT_NE(error.find("admob.banner.height"), std::string::npos) << error;
+    LogCapture log;
+    EXPECT_EQ(Vendors::Install(engine, o), "");
+    EXPECT_EQ(log.Count("admob.banner.height"), 1u);
+    EXPECT_TRUE(log.Contains("keep their defaults"));
 }
 
 }  // namespace
