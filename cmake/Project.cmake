@@ -9,6 +9,10 @@ function(sc_target_defaults target)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
         target_compile_options(${target} PRIVATE -Wno-restrict)
     endif()
+    # clang (the fuzz build) warns on private fields kept for their documented place in a record.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        target_compile_options(${target} PRIVATE -Wno-unused-private-field)
+    endif()
     target_include_directories(${target} PUBLIC ${SC_SOURCE_ROOT})
 endfunction()
 

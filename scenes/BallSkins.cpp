@@ -246,8 +246,8 @@ std::vector<BallSkin> MakeBallSkins() {
         {"Skin_Watermelon", Watermelon}};
     std::vector<std::future<std::shared_ptr<engine::Texture>>> pictures;
     for (const auto& [name, paint] : painters)
-        pictures.push_back(
-            std::async(std::launch::async, [&name, &paint] { return PaintSphere(name, paint); }));
+        pictures.push_back(std::async(std::launch::async,
+                                      [&name = name, &paint = paint] { return PaintSphere(name, paint); }));
     std::vector<BallSkin> out;
     for (size_t i = 0; i < painters.size(); ++i) {
         const std::string& name = painters[i].first;

@@ -132,7 +132,7 @@ void AdSimulator::NotifyAppState(bool foreground) {
     }
     if (handlers.empty()) return;
     Record(std::string("app state ") + (foreground ? "Foreground" : "Background"));
-    for (auto& [token, h] : handlers) Deliver([h, foreground] { h(foreground); });
+    for (auto& [token, h] : handlers) Deliver([h = h, foreground] { h(foreground); });
 }
 
 }  // namespace engine
