@@ -4,6 +4,7 @@
 #include "gameplay/BallManager.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/Clock.h"
+#include "platform/core/TextEscape.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
 #include "progress/AntiTime.h"
@@ -197,7 +198,8 @@ void MainPageManager::DebugOut(const std::string& str) {
         label->text.clear();
         m_txtDebugLines = 0;
     }
-    label->text += str + "\n";
+    // Lines come from outside too (remote settings, advert events): escaped like every log line.
+    label->text += engine::TextEscape::Escape(str) + "\n";
     ++m_txtDebugLines;
 }
 
