@@ -4,8 +4,10 @@
 
 JOBS ?= $(shell nproc)
 GAME_ARGS ?=
+FUZZ_SECONDS ?= 60
+KILLS ?= 100
 
-.PHONY: all deps run test bench tsan package format clean
+.PHONY: all deps run test bench tsan package fuzz kill-test format clean
 
 all: test
 
@@ -46,6 +48,15 @@ tsan: deps build/tsan/build.ninja
 package: deps build/release/build.ninja
 	@cmake --build build/release -j $(JOBS)
 	@cd build/release && cpack
+
+# libFuzzer targets (clang), each run for FUZZ_SECONDS; any finding fails. Not part of `make test`.
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz.sh
+
+# KILLS SIGKILLs at random moments of an autoplayed release run; the store must survive each.
+kill-test: deps build/release/build.ninja
+	@cmake --build build/release --target spindle-crash -j $(JOBS)
+	@scripts/kill-test.sh $(KILLS) build/release/scenes/spindle-crash
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
