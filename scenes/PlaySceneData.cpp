@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "gameplay/BackgroundColorManager.h"
 #include "gameplay/RoadManager.h"
@@ -28,9 +29,21 @@ const engine::BoundedJson& Reader() {
     return reader;
 }
 
+// "#RRGGBB" or "#RRGGBBAA" (the "#" may be left out); any other text keeps the default.
+bool IsColourText(std::string_view text) {
+    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+    return (text.size() == 6 || text.size() == 8) &&
+           text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+}
+
 void ReadColor(const json& j, const std::string& path, const char* key, engine::Color& out) {
     std::string text;
-    if (Reader().String(j, path, key, text)) out = BackgroundColorManager::ColorTo(text);
+    if (!Reader().String(j, path, key, text)) return;
+    if (IsColourText(text))
+        out = BackgroundColorManager::ColorTo(text);
+    else
+        engine::OutsideValue::WrongType(Reader().source(), engine::BoundedJson::Join(path, key),
+                                        "\"" + text + "\"", "a colour such as \"#FF4F8B\"", "the default");
 }
 
 // Each object of the array at `key` read into a fresh default T; none when the key is missing.

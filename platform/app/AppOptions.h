@@ -8,12 +8,10 @@
 namespace engine {
 
 // The most a run may ask for: frames (of --frames and a script's "frames", about 46 hours at 60 frames
-// a second), game seconds of a script's "wait" and "hold" (a day), and the device's up-time (about 31
-// years, so that whole seconds of it fit the store's ints). Beyond them a run would never end, or
-// its numbers would no longer be what the game can hold.
+// a second) and game seconds of a script's "wait" and "hold" (a day). Beyond them a run would
+// never end.
 inline constexpr int64_t kMaxFrames = 10'000'000;
 inline constexpr double kMaxScriptSeconds = 86'400;
-inline constexpr double kMaxUptime = 1e9;
 
 struct AppOptions {
     bool headless = false;             // --headless (also chosen when there is no display)

@@ -6,6 +6,7 @@
 #include "platform/app/AppOptions.h"
 #include "platform/core/OutsideValue.h"
 #include "platform/core/TextEscape.h"
+#include "platform/device/DeviceClock.h"
 
 namespace engine {
 
@@ -112,7 +113,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
         out.autoplayLevels = static_cast<int>(n);
     double seconds = 0;
     if (error.empty() && uptime.given() &&
-        (error = OutsideValue::CheckNumber("--uptime", uptime.text, 0, kMaxUptime, "seconds", &seconds))
+        (error = OutsideValue::CheckNumber("--uptime", uptime.text, 0, DeviceClock::kMaxUptime, "seconds",
+                                           &seconds))
             .empty())
         out.uptime = seconds;
     // Given but empty: a path, a scene or an address that names nothing.

@@ -15,7 +15,8 @@ namespace {
 std::optional<double> ParseSeconds(const std::string& s) {
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v) || v < 0 || v > DeviceClock::kMaxUptime)
+        return std::nullopt;
     return v;
 }
 
@@ -108,13 +109,14 @@ std::string Device::Configure(const DeviceOptions& options) {
         if (!deviceTime) return timeSource + ": " + why;
     }
     std::optional<double> uptime = options.uptime;
-    if (uptime && (!std::isfinite(*uptime) || *uptime < 0))
-        return "--uptime: not a non-negative number of seconds";
+    if (uptime && (!std::isfinite(*uptime) || *uptime < 0 || *uptime > DeviceClock::kMaxUptime))
+        return "--uptime: not a number of seconds from 0 to 1000000000";
     if (!uptime && options.readEnvironment) {
         std::string text = Env("SPINDLE_UPTIME");
         if (!text.empty()) {
             uptime = ParseSeconds(text);
-            if (!uptime) return "SPINDLE_UPTIME: \"" + text + "\" is not a non-negative number of seconds";
+            if (!uptime)
+                return "SPINDLE_UPTIME: \"" + text + "\" is not a number of seconds from 0 to 1000000000";
         }
     }
     engine_.app().platform = options.platform;

@@ -17,6 +17,10 @@ namespace engine {
 
 class DeviceClock {
 public:
+    // The longest up-time an override may set (about 31 years): whole seconds of it fit an int, as
+    // the store keeps them.
+    static constexpr double kMaxUptime = 1e9;
+
     // Real seconds since start; overrides advance with it.
     using ElapsedSource = std::function<double()>;
 

@@ -125,6 +125,7 @@ TEST(OutsideInput, HostileSceneDataIsClampedToATowerThatPlays) {
         scene["roadSetting"][1]["len"] = 2000000000;  // levels 2 and 3
         scene["roadSetting"][2]["len"] = 100000;      // levels 4 and 5
         scene["palettes"][1] = "pink";
+        scene["palettes"][2]["col1"] = "pink";
         scene["camera"] = {{"position", "behind"}, {"fieldOfView", 1e9}};
         scene["initialCoins"] = "lots";
         levels["levels"][0]["carNo"] = "six";
@@ -137,6 +138,7 @@ TEST(OutsideInput, HostileSceneDataIsClampedToATowerThatPlays) {
           "play_scene.json: \"roadSetting[1].len\" 2000000000 is out of range (1 to 200); using 200",
           "play_scene.json: \"roadSetting[2].len\" 100000 is out of range (1 to 200); using 200",
           "play_scene.json: \"palettes[1]\" holds string, not an object",
+          "play_scene.json: \"palettes[2].col1\" holds \"pink\", not a colour",
           "play_scene.json: \"camera.position\" holds string, not an array of three numbers",
           "play_scene.json: \"camera.fieldOfView\" 1000000000 is out of range (10 to 150)",
           "play_scene.json: \"initialCoins\" holds string, not a number; using 100",
