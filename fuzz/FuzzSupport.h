@@ -1,6 +1,7 @@
 #pragma once
-// What the fuzz targets share: a quiet log (no stderr: millions of warnings would be the whole run)
-// and a check that stops the run the way a sanitizer would, so a broken promise counts as a finding.
+// What the fuzz targets share: a quiet log (no stderr: millions of warnings would be the whole run),
+// set before the first input, and a check that stops the run the way a sanitizer would, so a broken
+// promise counts as a finding. Each target includes this once, in its one source file.
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,10 +10,6 @@
 
 namespace fuzzsupport {
 
-inline void Quiet() {
-    engine::Log::SetStderrEnabled(false);
-}
-
 inline void Check(bool ok, const char* what) {
     if (ok) return;
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
@@ -20,3 +17,8 @@ inline void Check(bool ok, const char* what) {
 }
 
 }  // namespace fuzzsupport
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::SetStderrEnabled(false);
+    return 0;
+}

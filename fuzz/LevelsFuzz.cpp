@@ -6,11 +6,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "gameplay/ManageRoadConfi.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzsupport::Quiet();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     spindle::JsonLvlManager table;
