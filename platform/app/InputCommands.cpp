@@ -96,7 +96,7 @@ void RegisterInputCommands(ScriptCommands& c) {
             if (why.empty())
                 why =
                     OutsideValue::CheckNumber("click Y", a[1], 0, UiDrawList::kCanvasHeight, "canvas units");
-            return why.empty() ? "" : why + " from the top left";
+            return why;
         },
         [](AppContext& ctx, const Args& a) -> Waiter {
             if (a.size() == 2) {

@@ -30,32 +30,22 @@ Sinks& sinks() {
 
 const char* LogTypeName(LogType t) {
     switch (t) {
-        case LogType::Error:
-            return "Error";
-        case LogType::Assert:
-            return "Assert";
-        case LogType::Warning:
-            return "Warning";
-        case LogType::Log:
-            return "Log";
-        case LogType::Exception:
-            return "Exception";
+        case LogType::Error: return "Error";
+        case LogType::Assert: return "Assert";
+        case LogType::Warning: return "Warning";
+        case LogType::Log: return "Log";
+        case LogType::Exception: return "Exception";
     }
     return "Log";
 }
 
 char LogTypeLetter(LogType t) {
     switch (t) {
-        case LogType::Error:
-            return 'E';
-        case LogType::Assert:
-            return 'A';
-        case LogType::Warning:
-            return 'W';
-        case LogType::Log:
-            return 'L';
-        case LogType::Exception:
-            return 'X';
+        case LogType::Error: return 'E';
+        case LogType::Assert: return 'A';
+        case LogType::Warning: return 'W';
+        case LogType::Log: return 'L';
+        case LogType::Exception: return 'X';
     }
     return 'L';
 }
@@ -73,22 +63,18 @@ void Log::Write(LogType type, std::string_view text) {
     // Every sink, the on-screen console among the subscribers, sees the escaped text.
     const std::string owned = TextEscape::Escape(text);
     if (s.file) {
-        std::string line =
-            FormatLine(stamp_.load(std::memory_order_relaxed), type, owned);  // already escaped
+        std::string line = FormatLine(stamp_.load(std::memory_order_relaxed), type, owned);
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), s.file);
     }
-    if (s.stderrOn && type != LogType::Log)
-        std::fprintf(stderr, "%s: %s\n", LogTypeName(type), owned.c_str());
+    if (s.stderrOn && type != LogType::Log) std::fprintf(stderr, "%s: %s\n", LogTypeName(type), owned.c_str());
     // A subscriber may log or subscribe in turn; the recursive lock lets it, the snapshot keeps
     // this iteration valid.
     auto subs = s.subscribers;
     for (auto& entry : *subs) (*entry.second)(type, owned);
 }
 
-bool Log::PlainRecordsWanted() {
-    return !sinks().quiet.load(std::memory_order_relaxed);
-}
+bool Log::PlainRecordsWanted() { return !sinks().quiet.load(std::memory_order_relaxed); }
 
 int Log::Subscribe(Subscriber sub) {
     Sinks& s = sinks();
@@ -159,9 +145,7 @@ std::vector<LogCapture::Record> LogCapture::records() const {
     return state_->records;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const {
-    return Count(fragment) > 0;
-}
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 
 size_t LogCapture::Count(std::string_view fragment) const {
     std::lock_guard lock(state_->mutex);

@@ -148,18 +148,14 @@ PreferenceStore::~PreferenceStore() {
     Close();
 }
 
-PreferenceStore* PreferenceStore::Current() {
-    return g_current;
-}
-void PreferenceStore::SetCurrent(PreferenceStore* store) {
-    g_current = store;
-}
+PreferenceStore* PreferenceStore::Current() { return g_current; }
+void PreferenceStore::SetCurrent(PreferenceStore* store) { g_current = store; }
 
 bool PreferenceStore::Open(std::string* error) {
     if (ReadableButNotWritable(path_)) return OpenReadOnly(error);
     const char* file = path_.empty() ? ":memory:" : path_.c_str();
-    if (sqlite3_open_v2(file, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         *error = db_ ? sqlite3_errmsg(db_) : "cannot open";
         Close();
         return false;
@@ -276,8 +272,8 @@ void PreferenceStore::MoveAside(const std::string& reason) {
     values_.clear();
     if (!Open(&error) || !Load(&error)) {
         Close();
-        Log::Error("preference store " + path_ + " could not be read (" + reason + ") nor recreated (" +
-                   error + "); progress is kept in memory only");
+        Log::Error("preference store " + path_ + " could not be read (" + reason + ") nor recreated (" + error +
+                   "); progress is kept in memory only");
         std::string p = std::move(path_);
         path_.clear();
         Open(&error);
@@ -321,24 +317,16 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
     return Typed<std::string>(values_, key, def, "a string", "\"" + def + "\"");
 }
 
-bool PreferenceStore::HasKey(const std::string& key) const {
-    return values_.count(key) > 0;
-}
+bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
 void PreferenceStore::Put(const std::string& key, Value v) {
     values_[key] = std::move(v);
     pending_.insert(key);
 }
 
-void PreferenceStore::SetInt(const std::string& key, int v) {
-    Put(key, v);
-}
-void PreferenceStore::SetFloat(const std::string& key, float v) {
-    Put(key, v);
-}
-void PreferenceStore::SetString(const std::string& key, const std::string& v) {
-    Put(key, v);
-}
+void PreferenceStore::SetInt(const std::string& key, int v) { Put(key, v); }
+void PreferenceStore::SetFloat(const std::string& key, float v) { Put(key, v); }
+void PreferenceStore::SetString(const std::string& key, const std::string& v) { Put(key, v); }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     if (values_.erase(key)) pending_.insert(key);
@@ -422,35 +410,15 @@ PreferenceStore& Store() {
 }
 }  // namespace
 
-int Prefs::GetInt(const std::string& key, int def) {
-    return Store().GetInt(key, def);
-}
-float Prefs::GetFloat(const std::string& key, float def) {
-    return Store().GetFloat(key, def);
-}
-std::string Prefs::GetString(const std::string& key, const std::string& def) {
-    return Store().GetString(key, def);
-}
-bool Prefs::HasKey(const std::string& key) {
-    return Store().HasKey(key);
-}
-void Prefs::SetInt(const std::string& key, int v) {
-    Store().SetInt(key, v);
-}
-void Prefs::SetFloat(const std::string& key, float v) {
-    Store().SetFloat(key, v);
-}
-void Prefs::SetString(const std::string& key, const std::string& v) {
-    Store().SetString(key, v);
-}
-void Prefs::DeleteKey(const std::string& key) {
-    Store().DeleteKey(key);
-}
-void Prefs::DeleteAll() {
-    Store().DeleteAll();
-}
-void Prefs::Save() {
-    Store().Save();
-}
+int Prefs::GetInt(const std::string& key, int def) { return Store().GetInt(key, def); }
+float Prefs::GetFloat(const std::string& key, float def) { return Store().GetFloat(key, def); }
+std::string Prefs::GetString(const std::string& key, const std::string& def) { return Store().GetString(key, def); }
+bool Prefs::HasKey(const std::string& key) { return Store().HasKey(key); }
+void Prefs::SetInt(const std::string& key, int v) { Store().SetInt(key, v); }
+void Prefs::SetFloat(const std::string& key, float v) { Store().SetFloat(key, v); }
+void Prefs::SetString(const std::string& key, const std::string& v) { Store().SetString(key, v); }
+void Prefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+void Prefs::DeleteAll() { Store().DeleteAll(); }
+void Prefs::Save() { Store().Save(); }
 
 }  // namespace engine
