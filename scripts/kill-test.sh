@@ -64,6 +64,12 @@ for ((i = 1; i <= kills; i++)); do
         passed=$((passed + 1))
     fi
 done
-echo "kill-test: $(printf '%s\n' "$before" | tr '\n' ';')"
+# The store after the last kill opens in the game too.
+"$game" --headless --scene Play --frames 2 --data-dir "$data" >/dev/null 2>&1 || { failed=$((failed + 1)); echo "the game did not start on the last store"; }
+if ls "$db".[0-9]* >/dev/null 2>&1; then
+    failed=$((failed + 1))
+    echo "the game moved the last store aside as unreadable"
+fi
+echo "kill-test: reached $(printf '%s\n' "$before" | tr '\n' ';')"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
