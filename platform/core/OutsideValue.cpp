@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 
@@ -102,10 +103,10 @@ std::optional<double> OutsideValue::ParseReal(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    // A number too large for a double (1e999) is still a number, beyond any range.
-    if (ec == std::errc::result_out_of_range && end == text.data() + text.size()) {
-        return text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
-    }
+    // A number too large or too small for a double (1e999, 1e-999) is still a number: strtod gives
+    // the infinity or the zero (or tiny value) it stands nearest to.
+    if (ec == std::errc::result_out_of_range && end == text.data() + text.size())
+        return std::strtod(std::string(text).c_str(), nullptr);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return v;
 }
