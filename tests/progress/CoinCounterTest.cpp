@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -97,6 +98,19 @@ TEST_F(ProgressCoinCounter, BalanceIsNotClampedAndTheSetterStoresAndRaisesNothin
     EXPECT_EQ(wallet->Coins(), -30);  // the last stored value
     wallet->AddCoins(1);              // unsubscribed: not heard
     EXPECT_EQ(raised.size(), 2u);
+}
+
+TEST_F(ProgressCoinCounter, TheBalanceSaturatesAtIntsEndsInsteadOfWrapping) {
+    Launch run(file);
+    CoinCounter* wallet = StartWallet(run, "Wallet", INT_MAX - 5);
+    wallet->AddCoins(10);  // the stars of a round on a balance at the top
+    EXPECT_EQ(wallet->Coins(), INT_MAX);
+    EXPECT_EQ(run.store().GetInt("TALU_COINS"), INT_MAX);
+    wallet->Coins(INT_MIN + 1);
+    wallet->RemoveCoins(INT_MAX);
+    EXPECT_EQ(wallet->Coins(), INT_MIN);
+    wallet->RemoveCoins(INT_MIN);  // taking away a debt adds, within int
+    EXPECT_EQ(wallet->Coins(), 0);
 }
 
 }  // namespace

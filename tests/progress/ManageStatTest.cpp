@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <vector>
 
@@ -299,6 +300,26 @@ TEST_F(ProgressManageStat, EachEngineHasItsOwnServiceWhileStoredValuesCarryOver)
     EXPECT_EQ(stat->LevelPlayPref(), 3);
     // Its trusted clock was made first, for its first-start step.
     EXPECT_NE(spindle::AntiTime::Existing(), nullptr);
+}
+
+TEST_F(ProgressManageStat, TheLevelIsReadIntoItsRangeAndCountersSaturate) {
+    Launch run(file, {"2027-03-01T10:00:00", 100});
+    ManageStat* stat = ManageStat::Instance();
+    engine::LogCapture log;
+    run.store().SetInt("curr_level", INT_MAX);
+    EXPECT_EQ(stat->LevelPlayPref(), ManageStat::kMaxLevel);
+    stat->LevelPlayPref(stat->LevelPlayPref() + 1);  // "Next" on the last level
+    EXPECT_EQ(run.store().GetInt("curr_level"), ManageStat::kMaxLevel);
+    run.store().SetInt("curr_level", -5);
+    EXPECT_EQ(stat->LevelPlayPref(), 1);
+    EXPECT_EQ(log.Count("\"curr_level\" 2147483647 is out of range (1 to 1000000)"), 1u);
+    EXPECT_EQ(log.Count("\"curr_level\" -5 is out of range"), 1u);
+
+    run.store().SetInt("sus_play_total", INT_MAX - 1);
+    EXPECT_EQ(stat->ParamIncInt("sus_play_total", 1), INT_MAX);
+    EXPECT_EQ(stat->ParamIncInt("sus_play_total", 1), INT_MAX);
+    run.store().SetInt("best_scores", -7);
+    EXPECT_EQ(stat->HighScorePlayPref(), 0);
 }
 
 }  // namespace
