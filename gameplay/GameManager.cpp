@@ -18,7 +18,9 @@
 #include "platform/core/Log.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Input.h"
+#include "progress/BallSkinSystemManager.h"
 #include "progress/ManageStat.h"
+#include "screens/InAppReviewManager.h"
 #include "screens/GameUiManager.h"
 #include "screens/MainPageManager.h"
 #include "screens/WindManage.h"
@@ -75,7 +77,9 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    // The in-app review request (InAppReviewManager ShowReview) joins with the rating prompts.
+    if (InAppReviewManager* review = InAppReviewManager::Instance()) review->ShowReview();
+    // A player who switched sound off hears nothing from the first frame of the next launch on.
+    SoundsSystemManager::isSoundOff = engine::Prefs::GetInt("sfx_mute", 0) == 1;
     engine::Application::SetTargetFrameRate(60);
     Restart();
 }
@@ -144,7 +148,7 @@ void GameManager::BrickDie() {
     const int points = meter && meter->FireIsOn() ? 2 : 1;
     ManageStat* stat = ManageStat::Instance();
     stat->cntScore += points;
-    // The skin achievements' counter (BallSkinSystemManager score) grows by the same points.
+    BallSkinSystemManager::Instance()->ScoreLvl(points);
 
     if (noKill + 4 == no) {
         if (GameUiManager* shown = GameUiManager::Instance()) shown->isWinTime = true;
@@ -177,7 +181,7 @@ void GameManager::GameComplete() {
     if (MainPageManager* pages = uiPage.get()) pages->ShowWin(level);
     if (ShootBallManager* meter = fireBall.get()) meter->Reset();
     stat->HighScorePlayPref(stat->cntScore);
-    // The level achievements (BallSkinSystemManager LvlFinished with the level) join here.
+    BallSkinSystemManager::Instance()->LvlFinished(level);
 }
 
 void GameManager::BallCresh() {
@@ -203,7 +207,7 @@ engine::Coroutine GameManager::AdVisibleForCresh() {
     if (ShootBallManager* meter = fireBall.get()) meter->Reset();
     stat->HighScorePlayPref(stat->cntScore);
     stat->cntScore = 0;
-    // The skin achievements' game over (BallSkinSystemManager EndGame) joins here.
+    BallSkinSystemManager::Instance()->EndGame();
 }
 
 void GameManager::Resume() {

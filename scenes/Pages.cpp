@@ -18,26 +18,21 @@
 #include "platform/ui/TextLayout.h"
 #include "scenes/Art.h"
 #include "scenes/LoadingDots.h"
+#include "scenes/MetaPages.h"
 #include "scenes/PageArt.h"
+#include "scenes/PageKit.h"
 #include "screens/GameOverPage.h"
 #include "screens/GameUiManager.h"
 #include "screens/GameWinPage.h"
 #include "screens/MainMenuManager.h"
 #include "screens/MainPageManager.h"
+#include "screens/MessagePage.h"
+#include "screens/RatePage.h"
+#include "screens/ShopPageManager.h"
 
 namespace spindle {
 
-namespace {
-
-using engine::Color;
-using engine::FontStyle;
-using engine::Image;
-using engine::SceneObject;
-using engine::Text;
-using engine::TextAnchor;
-using engine::Vector2;
-using pageart::Icon;
-using pageart::Tone;
+namespace pagekit {
 
 const Color kInk{0.18f, 0.15f, 0.26f, 1};        // dark text on light ground
 const Color kMuted{0.52f, 0.47f, 0.63f, 1};      // captions on cards
@@ -57,10 +52,14 @@ std::shared_ptr<engine::Sprite> Painted(const std::string& key, Paint paint) {
     return it->second;
 }
 
+namespace {
+
 std::string Key(const char* what, Vector2 size, const Tone& tone = {}) {
     return std::string(what) + ":" + std::to_string(size.x) + "x" + std::to_string(size.y) + ":" +
            tone.top.ToString() + tone.lip.ToString();
 }
+
+}  // namespace
 
 std::shared_ptr<engine::Sprite> ButtonFace(Vector2 size, const Tone& tone) {
     return Painted(Key("button", size, tone), [&] { return pageart::Button(size, tone); });
@@ -97,8 +96,7 @@ SceneObject* FullNode(const std::string& name, SceneObject* parent) {
     return o;
 }
 
-Image* AddImage(SceneObject* o, std::shared_ptr<engine::Sprite> sprite, const Color& color = Color::white(),
-                bool takesPresses = false) {
+Image* AddImage(SceneObject* o, std::shared_ptr<engine::Sprite> sprite, const Color& color, bool takesPresses) {
     auto* image = o->AddComponent<Image>();
     image->sprite = std::move(sprite);
     image->color = color;
@@ -107,7 +105,7 @@ Image* AddImage(SceneObject* o, std::shared_ptr<engine::Sprite> sprite, const Co
 }
 
 Image* Picture(const std::string& name, SceneObject* parent, std::shared_ptr<engine::Sprite> sprite,
-               Vector2 anchor, Vector2 size, Vector2 at, const Color& color = Color::white()) {
+               Vector2 anchor, Vector2 size, Vector2 at, const Color& color) {
     return AddImage(Node(name, parent, anchor, size, at), std::move(sprite), color);
 }
 
@@ -123,7 +121,6 @@ Text* Label(const std::string& name, SceneObject* parent, const std::string& tex
     return t;
 }
 
-// A white caption over the game, with a soft shadow under it so it reads on any colour.
 Text* Caption(const std::string& name, SceneObject* parent, const std::string& text, int size, Vector2 anchor,
               Vector2 box, Vector2 at) {
     const float drop = std::max(3.0f, static_cast<float>(size) * 0.06f);
@@ -132,22 +129,15 @@ Text* Caption(const std::string& name, SceneObject* parent, const std::string& t
     return Label(name, parent, text, size, FontStyle::Bold, Color::white(), anchor, box, at);
 }
 
-// A full-screen page, hidden unless `visible`.
 SceneObject* Page(const std::string& name, SceneObject* canvas, bool visible) {
     SceneObject* page = FullNode(name, canvas);
     page->SetActive(visible);
     return page;
 }
 
-// A full-screen veil that takes every press that lands on the page.
 Image* Dim(SceneObject* page, float alpha) {
     return AddImage(FullNode("Dim", page), nullptr, Color(0.06f, 0.03f, 0.12f, alpha), true);
 }
-
-struct Buttons {
-    engine::Button* button;
-    SceneObject* object;
-};
 
 Buttons MakeButton(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 size, Vector2 at,
                    std::shared_ptr<engine::Sprite> face) {
@@ -156,9 +146,8 @@ Buttons MakeButton(const std::string& name, SceneObject* parent, Vector2 anchor,
     return {o->AddComponent<engine::Button>(), o};
 }
 
-// A wide raised button with an icon at its left and a caption beside it.
 Buttons WideButton(const std::string& name, SceneObject* parent, Vector2 at, Vector2 size, const Tone& tone,
-                   Icon icon, const std::string& caption, bool iconAfter = false, Vector2 anchor = kCentre) {
+                   Icon icon, const std::string& caption, bool iconAfter, Vector2 anchor) {
     Buttons b = MakeButton(name, parent, anchor, size, at, ButtonFace(size, tone));
     const float lift = size.y * 0.05f, iconSize = size.y * 0.52f;
     const int font = static_cast<int>(size.y * 0.4f);
@@ -172,7 +161,6 @@ Buttons WideButton(const std::string& name, SceneObject* parent, Vector2 at, Vec
     return b;
 }
 
-// A round raised button with an icon, and its caption under it.
 Buttons RoundButton(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 at, float size,
                     const Tone& tone, Icon icon, const std::string& caption) {
     Buttons b = MakeButton(name, parent, anchor, {size, size}, at, RoundFace(size, tone));
@@ -183,14 +171,12 @@ Buttons RoundButton(const std::string& name, SceneObject* parent, Vector2 anchor
     return b;
 }
 
-// The round close button at a card's top-right corner.
 Buttons CloseButton(SceneObject* parent, Vector2 at) {
     Buttons b = MakeButton("CloseButton", parent, kCentre, {112, 112}, at, RoundFace(112, pageart::Coral()));
     Picture("Icon", b.object, IconPicture(Icon::Close, 60), kCentre, {60, 60}, {0, 4});
     return b;
 }
 
-// A card with its ribbon title.
 SceneObject* Card(SceneObject* page, Vector2 at, Vector2 size, const std::string& title, const Tone& ribbon) {
     const float shadow = 40;
     SceneObject* card = Node("Card", page, kCentre, {size.x + 2 * shadow, size.y + 2 * shadow}, at);
@@ -204,7 +190,7 @@ SceneObject* Card(SceneObject* page, Vector2 at, Vector2 size, const std::string
     return card;
 }
 
-// The coin balance in a pill at the top left, mirroring the star counter at the top right.
+// Mirrors the star counter at the top right.
 Text* CoinPill(SceneObject* page) {
     SceneObject* pill = Node("CoinPill", page, {0, 1}, {280, 104}, {180, -110});
     AddImage(pill, art::Pill(280, 104), Color(1, 1, 1, 0.72f));
@@ -217,7 +203,13 @@ void Hide(SceneObject* o) {
     o->SetActive(false);
 }
 
-// A placeholder page's button closes its page.
+}  // namespace pagekit
+
+namespace {
+
+using namespace pagekit;
+
+// A button that closes its page.
 void ClosesPage(engine::Button* button, SceneObject* page) {
     button->onClick.Add(page, [](SceneObject& p, SceneObject*) { p.SetActive(false); });
 }
@@ -423,32 +415,8 @@ GameWinPage* BuildGameWin(SceneObject* canvas, MainPageManager* pages, const Pag
     win->instaBtn = social.object;
     Hide(social.object);
 
-    // The rating panel of every fifth win; what its stars and buttons do comes with the rating flow.
-    SceneObject* rating = FullNode("RatePanel", page);
-    Dim(rating, 0.35f);
-    Card(rating, {0, 0}, {800, 660}, "", pageart::Orange());
-    Label("Question", rating, "Enjoying the game?", 60, FontStyle::Bold, kInk, kCentre, {760, 90}, {0, 200});
-    for (int i = 0; i < 5; ++i)
-        Picture("Star" + std::to_string(i + 1), rating, StarPicture(116, i < 3), kCentre, {116, 116},
-                {static_cast<float>(i - 2) * 135.0f, 40});
-    Label("Hint", rating, "Tell us with a rating!", 42, FontStyle::Normal, kMuted, kCentre, {760, 70},
-          {0, -110});
-    ClosesPage(CloseButton(rating, {360, 290}).button, rating);
-    Hide(rating);
-    win->rateUsPage = rating;
+    win->rateUsPage = BuildRatePanel(page);
     return win;
-}
-
-// A placeholder page: a card with its title and a close button; its content comes with its own
-// feature. Returns the page.
-SceneObject* PlaceholderPage(SceneObject* canvas, const std::string& name, const std::string& title,
-                             Vector2 size, const Tone& tone, Icon mark) {
-    SceneObject* page = Page(name, canvas, false);
-    Dim(page, 0.5f);
-    Card(page, {0, 0}, size, title, tone);
-    Picture("Mark", page, IconPicture(mark, 260), kCentre, {260, 260}, {0, -20},
-            Color(0.88f, 0.85f, 0.97f, 1));
-    return page;
 }
 
 SceneObject* BuildBackPage(SceneObject* canvas, GameManager* game) {
@@ -502,7 +470,8 @@ Text* BuildDebugConsole(SceneObject* canvas) {
 
 }  // namespace
 
-void BuildPages(SceneObject* canvas, GameManager* game, const PageLinksData& links) {
+void BuildPages(SceneObject* canvas, GameManager* game, const PageLinksData& links,
+                const std::vector<int>& skinPrices) {
     std::map<std::string, std::shared_ptr<engine::Sprite>> painted;
     g_painted = &painted;
     struct Done {
@@ -517,31 +486,12 @@ void BuildPages(SceneObject* canvas, GameManager* game, const PageLinksData& lin
     pages->gameOverPage = BuildGameOver(canvas, pages);
     pages->gameWinPage = BuildGameWin(canvas, pages, links);
 
-    SceneObject* settings =
-        PlaceholderPage(canvas, "Settings", "SETTINGS", {820, 860}, pageart::Purple(), Icon::Gear);
-    Buttons closeSettings = CloseButton(settings, {370, 410});
-    closeSettings.button->onClick.Add(menu, &MainMenuManager::SettingPageClose);
+    SceneObject* settings = BuildSettingsPanel(canvas);
     menu->settingPage = settings;
     menu->uiSettingPage = settings;
-
-    SceneObject* shop = PlaceholderPage(canvas, "Shop", "SHOP", {900, 1300}, pageart::Purple(), Icon::Bag);
-    ClosesPage(CloseButton(shop, {410, 630}).button, shop);
-
-    SceneObject* rate =
-        PlaceholderPage(canvas, "RatePage", "RATE US", {820, 700}, pageart::Orange(), Icon::Star);
-    Hide(rate->Find("Mark"));
-    for (int i = 0; i < 5; ++i)
-        Picture("Star" + std::to_string(i + 1), rate, StarPicture(120, false), kCentre, {120, 120},
-                {static_cast<float>(i - 2) * 140.0f, 20});
-    ClosesPage(CloseButton(rate, {370, 330}).button, rate);
-
-    SceneObject* message = Page("Message", canvas, false);
-    Dim(message, 0.5f);
-    Card(message, {0, 0}, {800, 560}, "", pageart::Blue());
-    Label("MessageText", message, "", 52, FontStyle::Bold, kInk, kCentre, {740, 240}, {0, 80})->wrap = true;
-    Buttons ok =
-        WideButton("OkButton", message, {0, -150}, {420, 140}, pageart::Green(), Icon::Next, "OK", true);
-    ClosesPage(ok.button, message);
+    pages->shopPage = BuildShopPage(canvas, skinPrices);
+    pages->ratePage = BuildRatePage(canvas);
+    pages->msgPage = BuildMessagePage(canvas);
 
     SceneObject* back = BuildBackPage(canvas, game);
     pages->loadingPage = BuildLoadingOverlay(canvas);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/MainAdManager.h"
+#include "feedback/QualitySwitcherManager.h"
 #include "feedback/SoundHolder.h"
 #include "gameplay/BackgroudManager.h"
 #include "gameplay/BackgroundColorManager.h"
@@ -49,6 +50,7 @@
 #include "scenes/MeshObjects.h"
 #include "scenes/Pages.h"
 #include "scenes/PlaySceneData.h"
+#include "screens/InAppReviewManager.h"
 
 namespace spindle {
 
@@ -220,9 +222,17 @@ void BuildPlayScene() {
     gm->starParent = starTarget;
 
     // ---- the pages over the round, on the same canvas
-    BuildPages(canvas, gm, d.links);
+    BuildPages(canvas, gm, d.links, d.skinPrices);
 
-    // ---- the ad front: made once, it outlives reloads of this scene
+    // ---- the first launch's frame-rate test
+    SceneObject::Create("QualitySwitcher")->AddComponent<QualitySwitcherManager>();
+
+    // ---- the in-app review requester and the ad front: made once, they outlive reloads of this scene
+    if (!InAppReviewManager::Instance()) {
+        SceneObject* review = SceneObject::Create("InAppReviewManager");
+        engine::DontDestroyOnLoad(review);
+        review->AddComponent<InAppReviewManager>();
+    }
     if (!MainAdManager::Instance()) {
         SceneObject* front = SceneObject::Create("MainAdManager");
         engine::DontDestroyOnLoad(front);

@@ -172,6 +172,11 @@ bool ParsePlaySceneData(const std::string& text, PlaySceneData& out, std::string
         ReadColor(*c, "colors", "star", d.starColor);
     }
     r.Int(root, "", "initialCoins", d.initialCoins, 0, INT_MAX);
+    if (const json* shop = r.Object(root, "", "shop")) {
+        std::vector<int> prices;
+        if (r.IntList(*shop, "shop", "prices", prices, 0, 1000000) && !prices.empty())
+            d.skinPrices = std::move(prices);
+    }
     if (const json* l = r.Object(root, "", "links")) {
         r.String(*l, "links", "store", d.links.store);
         r.String(*l, "links", "developer", d.links.developer);

@@ -1,11 +1,11 @@
 #pragma once
 // The data of the "Play" scene, read from resources/play_scene.json: the level palettes, the figure
 // templates with their part counts and profiles, the two layout lists, the finish rings, the tower,
-// the camera and the opening coins. Keys that are missing keep the defaults below; a list that is
-// missing or empty gets one default entry, so the scene always has something to build from. Numbers
-// are read into the ranges a round can play (towers of 1 to 200 floors, percentages, a camera near the
-// tower): beyond them they are clamped, and a value of the wrong kind keeps its default, each with
-// one warning naming the field.
+// the camera, the opening coins and the shop's prices. Keys that are missing keep the defaults below;
+// a list that is missing or empty gets one default entry, so the scene always has something to build
+// from. Numbers are read into the ranges a round can play (towers of 1 to 200 floors, percentages, a
+// camera near the tower): beyond them they are clamped, and a value of the wrong kind keeps its
+// default, each with one warning naming the field.
 
 #include <string>
 #include <vector>
@@ -62,6 +62,8 @@ struct PlaySceneData {
     engine::Color finishColor{1.0f, 0.98f, 0.94f, 1};
     engine::Color starColor{1.0f, 0.82f, 0.25f, 1};
     int initialCoins = 100;
+    // The shop's coin skins by index, the plain ball (skin 0) first: what each costs.
+    std::vector<int> skinPrices{0, 100, 150, 200, 250, 300, 400, 500};
     PageLinksData links;
 };
 

@@ -15,6 +15,9 @@
 #include "screens/GameUiManager.h"
 #include "screens/GameWinPage.h"
 #include "screens/MainMenuManager.h"
+#include "screens/MessagePage.h"
+#include "screens/RatePage.h"
+#include "screens/ShopPageManager.h"
 #include "screens/WindManage.h"
 
 namespace spindle {
@@ -94,14 +97,14 @@ void MainPageManager::ShowWin(int level) {
 }
 
 void MainPageManager::ShowMessage(const std::string& text) {
-    // The message page lands later; until then the message goes to the log.
-    engine::Log::Info("Message: " + text);
+    if (MessagePage* page = msgPage.get()) page->MassageVisible(text);
 }
 
 bool MainPageManager::ShowRateUS(bool force) {
-    // The rating page (and its CanVisible) lands later; until then it is never shown.
-    engine::Log::Info(std::string("ShowRateUS ") + TrueFalse(force) + ": no rating page yet");
-    return false;
+    RatePage* page = ratePage.get();
+    const bool can = page && page->CanVisible(force);
+    if (can) page->WindShow(true);
+    return can;
 }
 
 void MainPageManager::PlayMainBtnClick(engine::SceneObject* btnObj) {
@@ -171,9 +174,8 @@ void MainPageManager::ShopBtnClick(engine::SceneObject* btnObj) {
         isShopPage = true;
         StartCoroutine(InterstitialGate(
             loadingPage, 1.5f, 0.02f, [] { engine::Log::Info("Tobrin Show Interstitial"); },
-            [] {
-                // The shop page lands later; here it is shown (WindShow of shopPage with true).
-                engine::Log::Info("Shop gate done: no shop page yet");
+            [this] {
+                if (ShopPageManager* shop = shopPage.get()) shop->WindShow(true);
             }));
     });
 }

@@ -36,8 +36,7 @@ public:
     engine::Ref<MainMenuManager> mainMenuPage;
     engine::Ref<GameOverPage> gameOverPage;
     engine::Ref<GameWinPage> gameWinPage;
-    // The rating page, the shop, the message page and the banner join as they are written; until
-    // then what would reach them is written to the log.
+    // The banner is the ad front's; nothing here uses it.
     engine::Ref<RatePage> ratePage;
     engine::Ref<ShopPageManager> shopPage;
     engine::Ref<MessagePage> msgPage;

@@ -25,8 +25,14 @@ void RegisterPagesDump(engine::StateDump& dump) {
         const MainPageManager* pages = MainPageManager::Instance();
         if (!pages) return;
         v = nlohmann::ordered_json::object();
+        // Two panels live inside the page they belong to.
+        auto path = [](const std::string& name) -> std::string {
+            if (name == "ShopCongrats") return "Shop/ShopCongrats";
+            if (name == "RatePanel") return "GameWin/RatePanel";
+            return name;
+        };
         for (const char* name : kPageNames)
-            if (const engine::SceneObject* page = pages->sceneObject()->Find(name))
+            if (const engine::SceneObject* page = pages->sceneObject()->Find(path(name)))
                 v[name] = page->activeSelf();
     });
     dump.Register("console", [](nlohmann::ordered_json& v) {

@@ -22,6 +22,7 @@
 #include "platform/core/TextEscape.h"
 #include "platform/device/Device.h"
 #include "platform/net/RemoteSettings.h"
+#include "platform/render/QualityLevels.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/vendor/Vendors.h"
@@ -66,6 +67,25 @@ void FinishGracefully(AppContext& ctx) {
             Log::Error("--screenshot: could not write " + ctx.options.screenshot);
     }
     ctx.engine.NotifyAppEvent(AppEvent::Quit);
+}
+
+// The project's quality levels, from resources/quality_settings.json; the built-in ones (with an
+// error line) when the file is missing or wrong.
+void InstallQualityLevels(Engine& engine) {
+    std::vector<QualityLevel> levels;
+    int start = 0;
+    std::string text, error;
+    const std::string path = Resources::Path("quality_settings.json");
+    if (!ReadFile(path, text))
+        error = "cannot read it";
+    else if (QualityLevels::Parse(text, levels, start, error))
+        error.clear();
+    if (!error.empty()) {
+        Log::Error(path + ": " + error + "; the built-in quality levels apply");
+        levels = QualityLevels::Defaults();
+        start = static_cast<int>(levels.size()) - 1;
+    }
+    QualityLevels::Install(engine, std::move(levels), start);
 }
 
 }  // namespace
@@ -125,6 +145,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
             return 2;
         }
         AudioSystem::Install(engine, windowed);
+        InstallQualityLevels(engine);
         if (!options.remoteSettings.empty()) RemoteSettings::Instance().SetUrl(options.remoteSettings);
         engine.SubscribeAppEvents([](AppEvent e) {
             if (e == AppEvent::Foreground) RemoteSettings::Instance().Fetch();

@@ -146,8 +146,10 @@ public:
         NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
         std::function<bool(const std::string&)> urlOpener;
         std::string dataPath;
-        int qualityLevel = 3;
-        std::vector<std::string> qualityNames{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+        // The rendering quality levels, lowest first (the renderer's QualityLevels installs the
+        // project's list).
+        int qualityLevel = 2;
+        std::vector<std::string> qualityNames{"Low", "Medium", "High"};
         bool inBackground = false;
         int screenWidth = 1080, screenHeight = 1920;
         float screenDpi = 420;

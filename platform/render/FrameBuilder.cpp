@@ -12,6 +12,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Terrain.h"
+#include "platform/render/QualityLevels.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/UiDrawList.h"
 
@@ -378,6 +379,8 @@ void FrameBuilder::CollectParticles(RenderWorld& world, FramePlan& plan) {
 }
 
 void FrameBuilder::CollectTrails(RenderWorld& world, FramePlan& plan) {
+    // The lowest quality levels draw no trails.
+    if (!QualityLevels::Current().trails) return;
     Engine* engine = Engine::TryCurrent();
     const double now = engine ? engine->clock().time : 0.0;
     std::vector<TrailRenderer::Point> pts;

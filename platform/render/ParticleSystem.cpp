@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/QualityLevels.h"
 
 namespace engine {
 
@@ -156,8 +157,10 @@ void ParticleSystem::EmitOne() {
 void ParticleSystem::EmitBetween(float t0, float t1) {
     // Emission time runs after the start delay; [t0, t1) is this step's slice of the cycle.
     if (!emission.enabled || t1 <= t0) return;
+    // A lower quality level thins every effect by the same share; a burst keeps at least one particle.
+    const float density = QualityLevels::Current().particleDensity;
     if (emission.rateOverTime > 0) {
-        rateCarry_ += emission.rateOverTime * (t1 - t0);
+        rateCarry_ += emission.rateOverTime * density * (t1 - t0);
         int n = static_cast<int>(rateCarry_);
         rateCarry_ -= static_cast<float>(n);
         for (int i = 0; i < n; ++i) EmitOne();
@@ -165,8 +168,12 @@ void ParticleSystem::EmitBetween(float t0, float t1) {
     for (const Burst& b : emission.bursts) {
         for (int c = 0; c < std::max(1, b.cycles); ++c) {
             float bt = b.time + static_cast<float>(c) * b.interval;
-            if (bt >= t0 && bt < t1)
-                for (int i = 0; i < b.count; ++i) EmitOne();
+            if (bt >= t0 && bt < t1) {
+                const int n = density >= 1 ? b.count
+                                           : std::max(b.count > 0 ? 1 : 0,
+                                                      static_cast<int>(static_cast<float>(b.count) * density + 0.5f));
+                for (int i = 0; i < n; ++i) EmitOne();
+            }
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/QualityLevels.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/UiDrawList.h"
@@ -237,7 +238,10 @@ void GlBackend::DestroyTargets() {
 }
 
 void GlBackend::EnsureTargets(int w, int h) {
-    if (w == targetW_ && h == targetH_ && resolveFbo_) return;
+    // The quality level in force says how many samples the edges get; a change rebuilds the targets.
+    const int wanted = QualityLevels::Current().multisampling;
+    if (w == targetW_ && h == targetH_ && resolveFbo_ && wanted == wantedSamples_) return;
+    wantedSamples_ = wanted;
     DestroyTargets();
     targetW_ = w;
     targetH_ = h;
@@ -254,10 +258,10 @@ void GlBackend::EnsureTargets(int w, int h) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
 
-    // Smooth edges on the tower's rings: four samples when the driver has them.
+    // Smooth edges on the tower's rings: as many samples as the level asks, when the driver has them.
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::min(4, static_cast<int>(maxSamples));
+    samples_ = std::min(wanted, static_cast<int>(maxSamples));
     if (samples_ > 1) {
         glGenRenderbuffers(1, &msaaColor_);
         glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);

@@ -90,6 +90,7 @@ private:
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
     int targetW_ = 0, targetH_ = 0, samples_ = 0;
+    int wantedSamples_ = -1;  // what the quality level asked for when the targets were made
     bool drewFrame_ = false;
     bool reportedGlError_ = false;
     int64_t frames_ = 0;
