@@ -20,8 +20,8 @@
 #include "platform/ui/Input.h"
 #include "progress/BallSkinSystemManager.h"
 #include "progress/ManageStat.h"
-#include "screens/InAppReviewManager.h"
 #include "screens/GameUiManager.h"
+#include "screens/InAppReviewManager.h"
 #include "screens/MainPageManager.h"
 #include "screens/WindManage.h"
 

@@ -49,30 +49,47 @@ bool GoalOf(int slot, Goal& g) {
     const int days = stat->DaysFromStart() + 1;  // the first day counts
     auto param = [stat](const char* key) { return stat->GetParamInt(key, 0); };
     switch (slot) {
-    case 1: g = {"Score 200!\n{0}/{1}", best, 200, best}; return true;
-    case 2: {
-        const int v = param(kLevelScoreBest);
-        g = {"Score 100 in one game!\n{0}/{1}", v, 100, v};
-        return true;
-    }
-    case 3: g = {"Score 500!\n{0}/{1}", best, 500, best}; return true;
-    case 4: {
-        const int v = param(kPlayTotal);
-        g = {"Play the game 50 times!\n{0}/{1}", v, 50, v};
-        return true;
-    }
-    case 5: g = {"Complete 70 levels!\n{0}/{1}", level, 70, level - 1}; return true;
-    case 6: {
-        const int v = param(kRewarded);
-        g = {"Watch 10 videos by tapping Continue!\n{0}/{1}", v, 10, v};
-        return true;
-    }
-    case 7: g = {"Play the game 3 days in a row!\n{0}/{1}", days, 3, days}; return true;
-    case 8: g = {"Complete 100 levels!\n{0}/{1}", level, 100, level - 1}; return true;
-    case 9: g = {"Score 800!\n{0}/{1}", best, 800, best}; return true;
-    case 10: g = {"Play the game 7 days in a row!\n{0}/{1}", days, 7, days}; return true;
-    case 11: g = {"Complete 150 levels!\n{0}/{1}", level, 150, level - 1}; return true;
-    default: return false;
+        case 1:
+            g = {"Score 200!\n{0}/{1}", best, 200, best};
+            return true;
+        case 2: {
+            const int v = param(kLevelScoreBest);
+            g = {"Score 100 in one game!\n{0}/{1}", v, 100, v};
+            return true;
+        }
+        case 3:
+            g = {"Score 500!\n{0}/{1}", best, 500, best};
+            return true;
+        case 4: {
+            const int v = param(kPlayTotal);
+            g = {"Play the game 50 times!\n{0}/{1}", v, 50, v};
+            return true;
+        }
+        case 5:
+            g = {"Complete 70 levels!\n{0}/{1}", level, 70, level - 1};
+            return true;
+        case 6: {
+            const int v = param(kRewarded);
+            g = {"Watch 10 videos by tapping Continue!\n{0}/{1}", v, 10, v};
+            return true;
+        }
+        case 7:
+            g = {"Play the game 3 days in a row!\n{0}/{1}", days, 3, days};
+            return true;
+        case 8:
+            g = {"Complete 100 levels!\n{0}/{1}", level, 100, level - 1};
+            return true;
+        case 9:
+            g = {"Score 800!\n{0}/{1}", best, 800, best};
+            return true;
+        case 10:
+            g = {"Play the game 7 days in a row!\n{0}/{1}", days, 7, days};
+            return true;
+        case 11:
+            g = {"Complete 150 levels!\n{0}/{1}", level, 150, level - 1};
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -75,7 +75,8 @@ std::shared_ptr<engine::Sprite> Sphere(float size, const std::string& name, Surf
     auto tex = c.texture();
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            const Color top = pixels[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)];
+            const Color top =
+                pixels[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)];
             if (top.a <= 0) continue;
             const Color under = c.GetPixel(x, y);
             const float a = top.a + under.a * (1 - top.a);
@@ -120,9 +121,11 @@ std::shared_ptr<engine::Sprite> Tick(float size) {
     SpriteCanvas c(n, n, "Tick");
     const float h = static_cast<float>(n) * 0.5f;
     c.Circle({h, h - 1}, h * 0.96f, Color(0.1f, 0.45f, 0.2f, 1));
-    c.Circle({h, h + 1}, h * 0.92f, Paint::Linear({0, static_cast<float>(n)}, Color(0.42f, 0.9f, 0.42f, 1), {0, 0},
-                                                   Color(0.16f, 0.7f, 0.3f, 1)));
-    c.Stroke({{h * 0.52f, h * 1.02f}, {h * 0.86f, h * 0.68f}, {h * 1.5f, h * 1.36f}}, h * 0.2f, Color::white());
+    c.Circle({h, h + 1}, h * 0.92f,
+             Paint::Linear({0, static_cast<float>(n)}, Color(0.42f, 0.9f, 0.42f, 1), {0, 0},
+                           Color(0.16f, 0.7f, 0.3f, 1)));
+    c.Stroke({{h * 0.52f, h * 1.02f}, {h * 0.86f, h * 0.68f}, {h * 1.5f, h * 1.36f}}, h * 0.2f,
+             Color::white());
     return Finish(c, "Tick");
 }
 
@@ -157,8 +160,9 @@ std::shared_ptr<engine::Sprite> Speaker(float size, const Color& color) {
     SpriteCanvas c(n, n, "Speaker");
     const float u = static_cast<float>(n);
     c.RoundedRect(Rect(u * 0.12f, u * 0.36f, u * 0.2f, u * 0.28f), u * 0.04f, color);
-    c.Polygon({{u * 0.28f, u * 0.38f}, {u * 0.52f, u * 0.16f}, {u * 0.52f, u * 0.84f}, {u * 0.28f, u * 0.62f}},
-              color);
+    c.Polygon(
+        {{u * 0.28f, u * 0.38f}, {u * 0.52f, u * 0.16f}, {u * 0.52f, u * 0.84f}, {u * 0.28f, u * 0.62f}},
+        color);
     for (float r : {0.2f, 0.32f}) {
         std::vector<Vector2> arc;
         for (int i = 0; i <= 10; ++i) {
@@ -178,7 +182,10 @@ std::shared_ptr<engine::Sprite> Phone(float size, const Color& color) {
     c.RoundedRect(Rect(u * 0.37f, u * 0.22f, u * 0.26f, u * 0.56f), u * 0.03f, Color(1, 1, 1, 0.35f));
     for (float side : {-1.0f, 1.0f}) {
         const float x = u * 0.5f + side * u * 0.3f;
-        c.Stroke({{x, u * 0.3f}, {x + side * u * 0.06f, u * 0.4f}, {x, u * 0.5f}, {x + side * u * 0.06f, u * 0.6f},
+        c.Stroke({{x, u * 0.3f},
+                  {x + side * u * 0.06f, u * 0.4f},
+                  {x, u * 0.5f},
+                  {x + side * u * 0.06f, u * 0.6f},
                   {x, u * 0.7f}},
                  u * 0.05f, color);
     }

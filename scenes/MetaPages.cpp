@@ -22,13 +22,13 @@ const Vector2 kSwitch{190, 92};
 // One switch row of the settings panel: its icon, its name, and the switch at the right.
 Image* SwitchRow(SceneObject* panel, const std::string& button, const std::string& caption,
                  std::shared_ptr<engine::Sprite> icon, float y) {
-    SceneObject* row = Node(button + "Row", panel, kCentre, {700, 130}, {0, y});
-    AddImage(row, art::Pill(700, 130), Color(0.94f, 0.92f, 1, 1));
-    Picture("Icon", row, std::move(icon), kCentre, {84, 84}, {-270, 0});
+    SceneObject* row = Node(button + "Row", panel, kCentre, {640, 130}, {0, y});
+    AddImage(row, art::Pill(640, 130), Color(0.94f, 0.92f, 1, 1));
+    Picture("Icon", row, std::move(icon), kCentre, {84, 84}, {-245, 0});
     Text* name = Label("Caption", row, caption, 46, FontStyle::Bold, kInk, kCentre, {320, 70}, {-60, 0});
     name->alignment = TextAnchor::MiddleLeft;
-    name->sceneObject()->GetComponent<engine::RectTransform>()->Place(kCentre, {320, 70}, {-50, 0});
-    Buttons b = MakeButton(button, row, kCentre, kSwitch, {225, 0}, nullptr);
+    name->sceneObject()->GetComponent<engine::RectTransform>()->Place(kCentre, {320, 70}, {-30, 0});
+    Buttons b = MakeButton(button, row, kCentre, kSwitch, {200, 0}, nullptr);
     return b.object->GetComponent<Image>();
 }
 
@@ -50,8 +50,8 @@ SceneObject* BuildSettingsPanel(SceneObject* canvas) {
     SceneObject* page = Page("Settings", canvas, false);
     auto* settings = page->AddComponent<SettingPageManager>();
     Dim(page, 0.5f);
-    Card(page, {0, -20}, {820, 1000}, "SETTINGS", pageart::Purple());
-    Buttons close = CloseButton(page, {360, 330});
+    Card(page, {0, -30}, {820, 860}, "SETTINGS", pageart::Purple());
+    Buttons close = CloseButton(page, {360, 272});
     close.button->onClick.Add(settings, &SettingPageManager::CloseSettingScreen);
 
     settings->musicOnSprite = metaart::Switch(kSwitch, true);
@@ -59,11 +59,11 @@ SceneObject* BuildSettingsPanel(SceneObject* canvas) {
     settings->vibrateOn = metaart::Switch(kSwitch, true);
     settings->vibrateOff = metaart::Switch(kSwitch, false);
     const Color iconInk{0.45f, 0.32f, 0.95f, 1};
-    Image* sound = SwitchRow(page, "SoundButton", "SOUND", metaart::Speaker(84, iconInk), 190);
+    Image* sound = SwitchRow(page, "SoundButton", "SOUND", metaart::Speaker(84, iconInk), 150);
     sound->sprite = settings->musicOnSprite;
     sound->sceneObject()->GetComponent<engine::Button>()->onClick.Add(settings,
                                                                       &SettingPageManager::MusicButtonClick);
-    Image* vibration = SwitchRow(page, "VibrationButton", "VIBRATION", metaart::Phone(84, iconInk), 30);
+    Image* vibration = SwitchRow(page, "VibrationButton", "VIBRATION", metaart::Phone(84, iconInk), 0);
     vibration->sprite = settings->vibrateOn;
     vibration->sceneObject()->GetComponent<engine::Button>()->onClick.Add(
         settings, &SettingPageManager::VibrateButtonClick);
@@ -71,7 +71,7 @@ SceneObject* BuildSettingsPanel(SceneObject* canvas) {
     settings->vibrateOnImg = vibration;
 
     // The four links, two by two.
-    const Vector2 link{340, 130};
+    const Vector2 link{350, 116};
     struct Link {
         const char* name;
         Icon icon;
@@ -80,14 +80,30 @@ SceneObject* BuildSettingsPanel(SceneObject* canvas) {
         Vector2 at;
         Tone tone;
     };
-    for (const Link& l : {Link{"MoreGamesButton", Icon::Grid, "MORE", &SettingPageManager::MoreGameButtonClick,
-                               {-180, -150}, pageart::Blue()},
-                          Link{"ContactButton", Icon::Mail, "CONTACT", &SettingPageManager::ContactusButtonClick,
-                               {180, -150}, pageart::Blue()},
-                          Link{"RateButton", Icon::Star, "RATE US", &SettingPageManager::RateUsButtonClick,
-                               {-180, -310}, pageart::Orange()},
-                          Link{"PrivacyButton", Icon::Shield, "PRIVACY",
-                               &SettingPageManager::PrivacyPolicyButtonClick, {180, -310}, pageart::Green()}}) {
+    for (const Link& l : {Link{"MoreGamesButton",
+                               Icon::Grid,
+                               "MORE",
+                               &SettingPageManager::MoreGameButtonClick,
+                               {-182, -160},
+                               pageart::Blue()},
+                          Link{"ContactButton",
+                               Icon::Mail,
+                               "CONTACT",
+                               &SettingPageManager::ContactusButtonClick,
+                               {182, -160},
+                               pageart::Blue()},
+                          Link{"RateButton",
+                               Icon::Star,
+                               "RATE US",
+                               &SettingPageManager::RateUsButtonClick,
+                               {-182, -305},
+                               pageart::Orange()},
+                          Link{"PrivacyButton",
+                               Icon::Shield,
+                               "PRIVACY",
+                               &SettingPageManager::PrivacyPolicyButtonClick,
+                               {182, -305},
+                               pageart::Green()}}) {
         Buttons b = WideButton(l.name, page, l.at, link, l.tone, l.icon, l.caption);
         b.button->onClick.Add(settings, l.handler);
     }
@@ -112,8 +128,8 @@ SceneObject* BuildRatePanel(SceneObject* winPage) {
     Text* decline = Label("NoThanksButton", rating, "No, thanks", 46, FontStyle::Bold, kMuted, kCentre,
                           {420, 90}, {0, -230});
     decline->raycastTarget = true;
-    decline->sceneObject()->AddComponent<engine::Button>()->onClick.Add(panel,
-                                                                        &RatePageManager::NOThanksButtonClick);
+    decline->sceneObject()->AddComponent<engine::Button>()->onClick.Add(
+        panel, &RatePageManager::NOThanksButtonClick);
     panel->noThanksBtn = decline->sceneObject();
     rating->SetActive(false);
     return rating;
@@ -149,7 +165,8 @@ MessagePage* BuildMessagePage(SceneObject* canvas) {
     Text* text = Label("MessageText", page, "", 52, FontStyle::Bold, kInk, kCentre, {740, 240}, {0, 80});
     text->wrap = true;
     message->msgTxt = text;
-    Buttons ok = WideButton("OkButton", page, {0, -150}, {420, 140}, pageart::Green(), Icon::Next, "OK", true);
+    Buttons ok =
+        WideButton("OkButton", page, {0, -150}, {420, 140}, pageart::Green(), Icon::Next, "OK", true);
     ok.button->onClick.Add(message, &MessagePage::OkBtnClick);
     return page->GetComponent<MessagePage>();
 }

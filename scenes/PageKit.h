@@ -64,7 +64,8 @@ Buttons MakeButton(const std::string& name, SceneObject* parent, Vector2 anchor,
                    std::shared_ptr<engine::Sprite> face);
 // A wide raised button with an icon at its left (or right) and a caption beside it.
 Buttons WideButton(const std::string& name, SceneObject* parent, Vector2 at, Vector2 size, const Tone& tone,
-                   Icon icon, const std::string& caption, bool iconAfter = false, Vector2 anchor = {0.5f, 0.5f});
+                   Icon icon, const std::string& caption, bool iconAfter = false,
+                   Vector2 anchor = {0.5f, 0.5f});
 // A round raised button with an icon, and its caption under it.
 Buttons RoundButton(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 at, float size,
                     const Tone& tone, Icon icon, const std::string& caption);

@@ -96,7 +96,8 @@ SceneObject* FullNode(const std::string& name, SceneObject* parent) {
     return o;
 }
 
-Image* AddImage(SceneObject* o, std::shared_ptr<engine::Sprite> sprite, const Color& color, bool takesPresses) {
+Image* AddImage(SceneObject* o, std::shared_ptr<engine::Sprite> sprite, const Color& color,
+                bool takesPresses) {
     auto* image = o->AddComponent<Image>();
     image->sprite = std::move(sprite);
     image->color = color;

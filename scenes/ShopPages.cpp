@@ -19,9 +19,9 @@ using namespace pagekit;
 
 namespace {
 
-constexpr int kCells = 15;         // achievement cells 0 to 14
+constexpr int kCells = 15;          // achievement cells 0 to 14
 const Vector2 kCoinCard{212, 300};  // a coin skin's card
-const Vector2 kCell{178, 226};      // an achievement cell
+const Vector2 kCell{178, 218};      // an achievement cell
 const Vector2 kButton{184, 86};     // a coin skin's buy or select button
 
 // The ball of the scene being built (its components are not yet started, so not yet the instance).
@@ -42,7 +42,8 @@ std::vector<std::shared_ptr<engine::Sprite>> SkinPictures(int count, float size)
     }
     std::shared_ptr<engine::Sprite> mystery;
     for (int i = 0; i < count; ++i) {
-        const engine::SceneObject* model = static_cast<size_t>(i) < models.size() ? models[static_cast<size_t>(i)] : nullptr;
+        const engine::SceneObject* model =
+            static_cast<size_t>(i) < models.size() ? models[static_cast<size_t>(i)] : nullptr;
         const auto* renderer = model ? model->GetComponent<engine::MeshRenderer>() : nullptr;
         const auto material = renderer ? renderer->sharedMaterial() : nullptr;
         if (material) {
@@ -70,12 +71,13 @@ void CoinSkin(ShopPageManager* shop, SceneObject* list, int i, Vector2 at,
     AddImage(card, metaart::Tile(kCoinCard), Color(0.96f, 0.95f, 1, 1));
     Picture("Ball", card, picture, kCentre, {150, 150}, {0, 52});
 
-    Buttons buy = MakeButton("BuySkin" + std::to_string(i), card, kCentre, kButton, {0, -92}, shop->buyBtnSprite);
+    Buttons buy =
+        MakeButton("BuySkin" + std::to_string(i), card, kCentre, kButton, {0, -92}, shop->buyBtnSprite);
     buy.button->onClick.Add(shop, [i](ShopPageManager& s, SceneObject*) { s.Available(i); });
     Image* coin = Picture("Coin", buy.object, art::Coin(), kCentre, {48, 48}, {-50, 5});
     const int price = static_cast<size_t>(i) < shop->price.size() ? shop->price[static_cast<size_t>(i)] : 0;
-    Text* cost = Label("Price", buy.object, std::to_string(price), 40, FontStyle::Bold, Color::white(), kCentre,
-                       {110, 60}, {24, 5});
+    Text* cost = Label("Price", buy.object, std::to_string(price), 40, FontStyle::Bold, Color::white(),
+                       kCentre, {110, 60}, {24, 5});
     Text* select = Label("Select", buy.object, "SELECT", 36, FontStyle::Bold, Color::white(), kCentre,
                          {170, 60}, {0, 5});
     select->sceneObject()->SetActive(false);
@@ -106,14 +108,16 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     SceneObject* locked = Node("UnAvailable", b.object, kCentre, {54, 54}, {0, 58});
     AddImage(locked, metaart::Padlock(54));
     SceneObject* progress = Node("Progress", b.object, kCentre, {140, 18}, {0, -88});
-    Picture("Track", progress, pageart::Bar({140, 18}), kCentre, {140, 18}, {0, 0}, Color(0.82f, 0.78f, 0.93f, 1));
+    Picture("Track", progress, pageart::Bar({140, 18}), kCentre, {140, 18}, {0, 0},
+            Color(0.82f, 0.78f, 0.93f, 1));
     Image* fill = Picture("Fill", progress, pageart::Bar({140, 18}), kCentre, {140, 18}, {0, 0},
                           Color(0.45f, 0.32f, 0.95f, 1));
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->SetFillAmount(0);
 
-    Text* caption = Label("Caption", b.object, "", 18, FontStyle::Bold, kMuted, kCentre, {166, 100}, {0, -26});
+    Text* caption =
+        Label("Caption", b.object, "", 18, FontStyle::Bold, kMuted, kCentre, {166, 100}, {0, -26});
     caption->wrap = true;
     item->available = open;
     item->unAvailable = locked;
@@ -121,7 +125,7 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     item->procImg = fill;
     item->caption = caption;
     // The badge of the skin the ball wears.
-    Image* worn = Picture("InUse", b.object, art::Pill(120, 40), kCentre, {120, 40}, {0, 100},
+    Image* worn = Picture("InUse", b.object, art::Pill(120, 40), kCentre, {120, 40}, {0, 96},
                           Color(0.25f, 0.78f, 0.42f, 1));
     Label("Caption", worn->sceneObject(), "IN USE", 24, FontStyle::Bold, Color::white(), kCentre, {120, 36},
           {0, 1});
@@ -133,16 +137,18 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
 SceneObject* BuildCongrats(ShopPageManager* shop, SceneObject* page) {
     SceneObject* panel = FullNode("ShopCongrats", page);
     Dim(panel, 0.6f);
-    Card(panel, {0, -20}, {760, 760}, "CONGRATS!", pageart::Orange());
-    shop->congratesBall = Picture("Ball", panel, shop->ballSprites.empty() ? nullptr : shop->ballSprites.front(),
-                                  kCentre, {300, 300}, {0, 140});
+    Card(panel, {0, -20}, {860, 760}, "CONGRATS!", pageart::Orange());
+    shop->congratesBall =
+        Picture("Ball", panel, shop->ballSprites.empty() ? nullptr : shop->ballSprites.front(), kCentre,
+                {300, 300}, {0, 140});
     Label("Caption", panel, "New ball unlocked!", 54, FontStyle::Bold, kInk, kCentre, {700, 80}, {0, -80});
     Label("Hint", panel, "Select it in the shop to play with it.", 34, FontStyle::Normal, kMuted, kCentre,
           {700, 60}, {0, -150});
     Text* decline = Label("NoThanksButton", panel, "No, thanks", 46, FontStyle::Bold, kMuted, kCentre,
                           {420, 90}, {0, -285});
     decline->raycastTarget = true;
-    decline->sceneObject()->AddComponent<engine::Button>()->onClick.Add(shop, &ShopPageManager::CongtratsNoThanks);
+    decline->sceneObject()->AddComponent<engine::Button>()->onClick.Add(shop,
+                                                                        &ShopPageManager::CongtratsNoThanks);
     decline->sceneObject()->SetActive(false);
     shop->noThanksBtn = decline->sceneObject();
     panel->SetActive(false);
@@ -157,7 +163,8 @@ ShopPageManager* BuildShopPage(SceneObject* canvas, const std::vector<int>& pric
     // A coin skin needs a model on the ball: prices beyond the ball's skins sell nothing.
     const BallManager* ball = SceneBall();
     const size_t models = ball ? ball->objectsBall.size() + 1 : 1;
-    shop->price.assign(prices.begin(), prices.begin() + static_cast<std::ptrdiff_t>(std::min(prices.size(), models)));
+    shop->price.assign(prices.begin(),
+                       prices.begin() + static_cast<std::ptrdiff_t>(std::min(prices.size(), models)));
     Dim(page, 0.55f);
     shop->CoinTxt = CoinPill(page);
     Buttons close = CloseButton(page, {438, 850});
@@ -175,17 +182,19 @@ ShopPageManager* BuildShopPage(SceneObject* canvas, const std::vector<int>& pric
     shop->ballTitle = SectionTitle("BallsTitle", list, "BALLS", 560, pale);
     shop->ballTitleOnSprite = shop->ballTitle->sprite;
     for (int i = 0; i < static_cast<int>(shop->price.size()); ++i)
-        CoinSkin(shop, list, i, {-348.0f + 232.0f * static_cast<float>(i % 4), 370.0f - 320.0f * static_cast<float>(i / 4)},
+        CoinSkin(shop, list, i,
+                 {-348.0f + 232.0f * static_cast<float>(i % 4), 380.0f - 305.0f * static_cast<float>(i / 4)},
                  shop->ballSprites[static_cast<size_t>(i)]);
 
     // The achievement skins, five to a row.
-    SectionTitle("AchievementsTitle", list, "ACHIEVEMENTS", -110, Color(0.98f, 0.62f, 0.3f, 1));
+    SectionTitle("AchievementsTitle", list, "ACHIEVEMENTS", -124, Color(0.98f, 0.62f, 0.3f, 1));
     SceneObject* cells = FullNode("SkinContent", list);
     shop->skinContent = cells;
     for (int i = 0; i < kCells; ++i)
-        AchievementCell(shop, cells, i,
-                        {-376.0f + 188.0f * static_cast<float>(i % 5), -270.0f - 236.0f * static_cast<float>(i / 5)},
-                        shop->ballSprites[static_cast<size_t>(i)]);
+        AchievementCell(
+            shop, cells, i,
+            {-376.0f + 188.0f * static_cast<float>(i % 5), -272.0f - 226.0f * static_cast<float>(i / 5)},
+            shop->ballSprites[static_cast<size_t>(i)]);
 
     shop->CongratsPage = BuildCongrats(shop, page);
     return shop;

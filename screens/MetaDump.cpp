@@ -75,7 +75,8 @@ void AchievementsDump(nlohmann::ordered_json& v) {
     const BallSkinSystemManager* tracker = BallSkinSystemManager::Existing();
     if (!tracker) return;
     v["score"] = tracker->score;
-    for (const char* key : {"sus_first", "sus_play_total", "sus_complete", "sus_gameover", "sus_lvl_score_best"})
+    for (const char* key :
+         {"sus_first", "sus_play_total", "sus_complete", "sus_gameover", "sus_lvl_score_best"})
         v[key] = Prefs::GetInt(key, 0);
 }
 

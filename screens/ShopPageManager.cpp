@@ -77,6 +77,10 @@ void ShopPageManager::onHideWnd() {
 }
 
 void ShopPageManager::Update() {
+    // The page's own coin pill follows the wallet.
+    if (engine::Text* coins = CoinTxt.get())
+        if (const CoinCounter* wallet = CoinCounter::Instance())
+            coins->text = std::to_string(wallet->Coins());
     if (MainPageManager* pages = MainPageManager::Instance(); pages && pages->isShopPage) {
         BallsMenu();
         pages->isShopPage = false;

@@ -34,9 +34,10 @@ public:
     float downScale = 0.93f;
     float downSpeed = 0.25f;
     float upSpeed = 0.25f;
+    engine::Ref<engine::Text> CoinTxt;  // the page's coin balance, kept current while it is up
     // Read by nothing; kept with the page's data.
     engine::Ref<engine::SceneObject> skinObj, layer, ballContent;
-    engine::Ref<engine::Text> BallTxt, CoinTxt;
+    engine::Ref<engine::Text> BallTxt;
     int hidePrice = 0, buyTag = 0;
     std::vector<int> UseClickValue;
 

@@ -9,10 +9,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/QualityLevels.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Terrain.h"
-#include "platform/render/QualityLevels.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/UiDrawList.h"
 

@@ -169,9 +169,10 @@ void ParticleSystem::EmitBetween(float t0, float t1) {
         for (int c = 0; c < std::max(1, b.cycles); ++c) {
             float bt = b.time + static_cast<float>(c) * b.interval;
             if (bt >= t0 && bt < t1) {
-                const int n = density >= 1 ? b.count
-                                           : std::max(b.count > 0 ? 1 : 0,
-                                                      static_cast<int>(static_cast<float>(b.count) * density + 0.5f));
+                const int n = density >= 1
+                                  ? b.count
+                                  : std::max(b.count > 0 ? 1 : 0,
+                                             static_cast<int>(static_cast<float>(b.count) * density + 0.5f));
                 for (int i = 0; i < n; ++i) EmitOne();
             }
         }

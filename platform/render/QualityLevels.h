@@ -14,9 +14,9 @@ class Engine;
 
 struct QualityLevel {
     std::string name;
-    int multisampling = 4;        // samples per pixel; 0 or 1: none
-    float particleDensity = 1;    // share of each effect's particles that are emitted, 0 to 1
-    bool trails = true;           // trail renderers are drawn
+    int multisampling = 4;      // samples per pixel; 0 or 1: none
+    float particleDensity = 1;  // share of each effect's particles that are emitted, 0 to 1
+    bool trails = true;         // trail renderers are drawn
 };
 
 class QualityLevels {
