@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "progress/ManageStat.h"
 #include "progress/ProgressDump.h"
+#include "scenes/DiagnosticsManager.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/Pages.h"
 #include "scenes/PlayScene.h"
@@ -67,6 +68,7 @@ void InstallGame(engine::AppContext& ctx) {
     // The loading scene first: the application opens on it.
     ctx.engine.RegisterScene("Loading", BuildLoadingScene);
     ctx.engine.RegisterScene("Play", BuildPlayScene);
+    ctx.engine.RegisterScene("Diagnostics", BuildDiagnosticsScene);
 
     RegisterProgressDump(ctx.dump);
     ctx.dump.Register("round", RoundDump);

@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include "platform/core/Application.h"
-
 namespace spindle {
 
 void GamePopUpManage::PopUpVisible(std::string txt) {
@@ -15,9 +13,11 @@ void GamePopUpManage::PopUpVisible(std::string txt) {
 
 void GamePopUpManage::GamePopUp() {
     if (!isGivePopUp) return;
-    // Slightly right of and below the centre: offsets of 130 and 65 for a 300 by 150 window.
-    const int x = engine::Screen::width() / 2 - 130;
-    const int y = engine::Screen::height() / 2 - 65;
+    // Slightly right of and below the centre: offsets of 130 and 65 for a 300 by 150 window, on the
+    // screen the immediate-mode pass draws on.
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const int x = static_cast<int>(screen.x) / 2 - 130;
+    const int y = static_cast<int>(screen.y) / 2 - 65;
     ImGui::SetNextWindowPos(ImVec2(static_cast<float>(x), static_cast<float>(y)));
     ImGui::SetNextWindowSize(ImVec2(300, 150));
     ImGui::PushID(0);
