@@ -140,6 +140,7 @@ TEST(MainMenu, SettingsOpenAndCloseAndTheVibrationIndicatorShowsTheStoredSetting
     w.Run(0.6);
     EXPECT_TRUE(w.Shown("Settings"));
     ASSERT_TRUE(w.Click("Settings/CloseButton"));
+    w.Run(0.6);  // the close button bounces first
     EXPECT_FALSE(w.Shown("Settings"));
 
     // On the desktop sharing has nowhere to go: a warning line, nothing else.

@@ -116,7 +116,7 @@ TEST(PageController, TheShopGateRunsAboutTwoSecondsAfterThePressAndTheCoinLabels
     EXPECT_FALSE(w.Shown("MainMenu/ShopButton"));
     EXPECT_TRUE(pages->isShopPage);
     EXPECT_TRUE(w.Shown("LoadingOverlay"));
-    EXPECT_TRUE(w.RunUntil([&] { return w.log.Contains("Shop gate done"); }, 3));
+    EXPECT_TRUE(w.RunUntil([&] { return w.Shown("Shop"); }, 3));
     // 0.5 s of bounce, 1.5 s behind the overlay, 0.02 s after the advert request: 2.02 s. Each of
     // those four timed steps ends on the first frame at or after it is due, so at 60 frames a second
     // the gate may end up to four frames later, never sooner.
@@ -126,7 +126,11 @@ TEST(PageController, TheShopGateRunsAboutTwoSecondsAfterThePressAndTheCoinLabels
     EXPECT_FALSE(w.Shown("LoadingOverlay"));
     EXPECT_TRUE(w.log.Contains("Tobrin Show Interstitial"));
     EXPECT_TRUE(w.log.Contains("Ad request: interstitial"));
+    // The shop page is up over the menu; its close button brings the menu back whole.
+    ASSERT_TRUE(w.Click("Shop/CloseButton"));
+    w.Run(0.6);
     EXPECT_FALSE(w.Shown("Shop"));
+    EXPECT_TRUE(w.Shown("MainMenu/ShopButton"));
 
     spindle::CoinCounter::Instance()->AddCoins(15);
     w.Frame();

@@ -279,8 +279,7 @@ TEST(PagesScenario, TheConsoleHoldsThirtyFiveLinesAndTheShopGateEndsAboutTwoSeco
     // after the press (each of its four timed steps ends on the first frame at or after it is due).
     const double pressed = p.Dump("pressed")["time"].get<double>();
     EXPECT_EQ(Up(p.Dump("gate")), (Pages{"MainMenu", "GameUi", "LoadingOverlay"}));
-    const double ad = p.LogTime("Tobrin Show Interstitial", pressed),
-                 done = p.LogTime("Shop gate done", pressed);
+    const double ad = p.LogTime("Tobrin Show Interstitial", pressed), done = p.LogTime("Ball Skin :", ad);
     ASSERT_GT(ad, 0);
     ASSERT_GT(done, 0);
     EXPECT_GE(ad - pressed, 2.0 - 1e-3);

@@ -112,8 +112,9 @@ TEST(GameWinPage, TheCaptionNamesTheLevelAndTheGainFollowsTheStarCounter) {
     EXPECT_EQ(w.win()->coinTxt->text, "+4");
     EXPECT_FALSE(w.Shown("GameWin/SocialButton"));  // stored level 1
     // The stars over the card and on the rating panel are painted pictures, not bare (white) boxes.
-    for (const char* star : {"GameWin/StarLeft", "GameWin/StarMiddle", "GameWin/StarRight",
-                             "GameWin/RatePanel/Star1", "GameWin/RatePanel/Star5", "RatePage/Star1"})
+    for (const char* star :
+         {"GameWin/StarLeft", "GameWin/StarMiddle", "GameWin/StarRight", "GameWin/RatePanel/Stars/RateStar0",
+          "GameWin/RatePanel/Stars/RateStar4", "RatePage/Stars/RateStar0"})
         EXPECT_TRUE(w.Find(star)->GetComponent<engine::Image>()->sprite) << star;
 }
 
