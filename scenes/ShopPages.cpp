@@ -22,7 +22,7 @@ namespace {
 constexpr int kCells = 15;          // achievement cells 0 to 14
 const Vector2 kCoinCard{212, 300};  // a coin skin's card
 const Vector2 kCell{178, 218};      // an achievement cell
-const Vector2 kButton{184, 86};     // a coin skin's buy or select button
+const Vector2 kButton{184, 92};     // a coin skin's buy or select button
 
 // The ball of the scene being built (its components are not yet started, so not yet the instance).
 const BallManager* SceneBall() {
