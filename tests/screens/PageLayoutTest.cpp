@@ -75,7 +75,15 @@ TEST(PageLayout, EveryButtonIsOnScreenFingerSizedApartFromTheOthersAndTakesThePr
          {"GameWin"},
          "GameWin/RatePanel",
          [](PlayWorld& w) { w.Find("GameWin/RatePanel")->SetActive(true); }},
-        {"shop", {"Shop"}, "Shop", nullptr},
+        // A purchase raises the congratulation panel over the shop: the shop's own state starts without it.
+        {"shop", {"Shop"}, "Shop", [](PlayWorld& w) { w.Find("Shop/ShopCongrats")->SetActive(false); }},
+        {"congratulation panel over the shop",
+         {"Shop"},
+         "Shop/ShopCongrats",
+         [](PlayWorld& w) {
+             w.Find("Shop/ShopCongrats")->SetActive(true);
+             w.Find("Shop/ShopCongrats/NoThanksButton")->SetActive(true);
+         }},
         {"rate page", {"RatePage"}, "RatePage", nullptr},
         {"message", {"Message"}, "Message", nullptr},
         {"back key", {"BackPage"}, "BackPage", nullptr},

@@ -129,7 +129,10 @@ TEST(GameWinPage, EveryFifthWinShowsTheRatingPanelUntilThePlayerWentToTheStore) 
     w.pages()->ShowWin(2);
     EXPECT_TRUE(w.Shown("GameWin/RatePanel"));
     EXPECT_EQ(w.store.GetInt("RateCounterNumber", -1), 0);
-    ASSERT_TRUE(w.Click("RatePanel/CloseButton"));
+    // Its decline waits three seconds before it shows.
+    EXPECT_FALSE(w.Shown("GameWin/RatePanel/NoThanksButton"));
+    w.Run(3.1);
+    ASSERT_TRUE(w.Click("RatePanel/NoThanksButton"));
     EXPECT_FALSE(w.Shown("GameWin/RatePanel"));
     EXPECT_TRUE(w.Shown("GameWin"));
 
