@@ -196,6 +196,73 @@ Color Watermelon(const Vector3& d) {
     return Mix(rind, Hex(0x2E7D32), Inside(0.1f - w, 0.12f));
 }
 
+Color Basketball(const Vector3& d) {
+    // Pebbled orange leather, two seams at right angles through the poles and the equator, and the
+    // two curved seams round the sides.
+    const float grain = 0.04f * std::sin(d.x * 90) * std::sin(d.y * 90) * std::sin(d.z * 90);
+    const Color leather = Mix(Hex(0xE06A1E), Hex(0xF08A3C), 0.5f + 0.5f * d.y + grain);
+    const float seam = std::min({std::fabs(d.x), std::fabs(d.y), std::fabs(std::fabs(d.z) - 0.7f)});
+    return Mix(leather, Hex(0x2A1710), Inside(seam - 0.018f, 0.012f));
+}
+
+Color Tennis(const Vector3& d) {
+    // Yellow-green felt with the white seam that winds round the ball: in latitude, a wave of two
+    // periods a turn.
+    const float lon = std::atan2(d.z, d.x);
+    const float lat = std::asin(std::clamp(d.y, -1.0f, 1.0f));
+    const float fuzz = 0.06f * std::sin(lon * 57) * std::sin(lat * 61);
+    const Color felt = Mix(Hex(0xC8DC2C), Hex(0xE2F04E), 0.5f + 0.5f * d.y + fuzz);
+    const float off = std::fabs(lat - 0.6f * std::sin(2 * lon));
+    return Mix(felt, Hex(0xF7F7EE), Inside(off - 0.05f, 0.03f));
+}
+
+// Fixed points spread over the sphere (a golden-angle spiral), for the cells of the lava crust.
+const std::vector<Vector3>& CrustCells() {
+    static const std::vector<Vector3> cells = [] {
+        std::vector<Vector3> v;
+        const int n = 42;
+        for (int i = 0; i < n; ++i) {
+            const float y = 1 - 2 * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+            const float r = std::sqrt(1 - y * y);
+            const float a = static_cast<float>(i) * 2.39996f + 0.3f * std::sin(static_cast<float>(i) * 5.1f);
+            v.push_back(Vector3(r * std::cos(a), y, r * std::sin(a)).normalized());
+        }
+        return v;
+    }();
+    return cells;
+}
+
+Color Lava(const Vector3& d) {
+    // Dark plates of cooled rock with glowing cracks between them, where two plates meet.
+    float best = -2, second = -2;
+    for (const Vector3& c : CrustCells()) {
+        const float k = Vector3::Dot(d, c);
+        if (k > best) {
+            second = best;
+            best = k;
+        } else if (k > second) {
+            second = k;
+        }
+    }
+    const float gap = best - second;
+    const Color rock = Mix(Hex(0x3A2620), Hex(0x1E1413), Mathf::Clamp01(gap * 8));
+    const Color glow = Mix(Hex(0xFFE066), Hex(0xFF4A12), Mathf::Clamp01(gap / 0.02f));
+    // The rock glows a little near the cracks, as if lit from below.
+    const Color warm = Mix(rock, Hex(0x8A2E12), Inside(gap - 0.05f, 0.05f) * 0.6f);
+    return Mix(warm, glow, Inside(gap - 0.012f, 0.01f));
+}
+
+Color Earth(const Vector3& d) {
+    // Blue seas, green and sandy land where a few waves add up high, and white ice at the poles.
+    const float n = std::sin(d.x * 3.1f + 1.3f) * std::sin(d.y * 2.7f + 0.4f) * std::sin(d.z * 3.3f + 2.1f) +
+                    0.45f * std::sin(d.x * 7.3f + d.z * 2.1f) * std::sin(d.y * 6.1f - d.x * 1.7f) +
+                    0.2f * std::sin(d.z * 13.0f + d.y * 5.0f);
+    const Color sea = Mix(Hex(0x1B4FA8), Hex(0x2E86DE), Mathf::Clamp01(n + 0.6f));
+    const Color land = Mix(Hex(0x3FA34D), Hex(0xC9A86A), Mathf::Clamp01((n - 0.35f) * 3));
+    const Color c = Mix(sea, land, Inside(0.12f - n, 0.03f));
+    return Mix(c, Hex(0xF4F8FC), Inside(0.86f - std::fabs(d.y), 0.03f));
+}
+
 // The planet's ring: a flat annulus, banded, seen from both sides.
 std::shared_ptr<engine::Mesh> RingMesh(float inner, float outer, int steps) {
     std::vector<Vector3> v, n;
@@ -240,10 +307,17 @@ std::shared_ptr<engine::Texture> RingBands() {
 std::vector<BallSkin> MakeBallSkins() {
     // Each picture is a few hundred thousand pure painter calls, the bulk of building the scene;
     // the pictures do not depend on one another, so they are painted side by side.
-    const std::vector<std::pair<std::string, Painter>> painters{
-        {"Skin_Candy", Stripes},        {"Skin_Beach", Beach},       {"Skin_EightBall", EightBall},
-        {"Skin_Chrome", Chrome},        {"Skin_Football", Football}, {"Skin_Planet", Planet},
-        {"Skin_Watermelon", Watermelon}};
+    const std::vector<std::pair<std::string, Painter>> painters{{"Skin_Candy", Stripes},
+                                                                {"Skin_Beach", Beach},
+                                                                {"Skin_EightBall", EightBall},
+                                                                {"Skin_Chrome", Chrome},
+                                                                {"Skin_Football", Football},
+                                                                {"Skin_Planet", Planet},
+                                                                {"Skin_Watermelon", Watermelon},
+                                                                {"Skin_Basketball", Basketball},
+                                                                {"Skin_Tennis", Tennis},
+                                                                {"Skin_Earth", Earth},
+                                                                {"Skin_Lava", Lava}};
     std::vector<std::future<std::shared_ptr<engine::Texture>>> pictures;
     for (const auto& [name, paint] : painters)
         pictures.push_back(std::async(std::launch::async,

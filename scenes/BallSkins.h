@@ -21,7 +21,7 @@ struct BallSkin {
 };
 
 // The skins in shop order (skin 1 first): candy stripes, beach ball, eight-ball, chrome, football,
-// ringed planet, watermelon.
+// ringed planet, watermelon, basketball, tennis ball, earth, lava.
 std::vector<BallSkin> MakeBallSkins();
 
 // A sphere of diameter 1 around its origin, finer than the primitive, for the plain ball and skins.
