@@ -64,8 +64,11 @@ void DiagnosticsManager::Update() {
 }
 
 void DiagnosticsManager::DrawWindow() {
+    // A fixed size: a window that sizes itself to its content is left out of its first frame, which
+    // is the only frame of a headless screenshot.
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Diagnostics", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+    ImGui::SetNextWindowSize(ImVec2(250, 100), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Diagnostics", nullptr, ImGuiWindowFlags_NoCollapse)) {
         ImGui::Text("Level %d", level);
         if (ImGui::Button("-10")) BuildLevel(level - 10);
         ImGui::SameLine();

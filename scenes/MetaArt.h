@@ -1,7 +1,7 @@
 #pragma once
 // The pictures of the shop, the settings panel and the rating pages, painted in code like the other
-// pages' art: a ball skin's thumbnail (its material's picture on a lit sphere), the mystery ball of a
-// skin still to come, the in-use tick, the padlock of a locked cell, the on and off faces of a
+// pages' art: a ball skin's thumbnail (its material's picture on a lit sphere), the grey ball of a
+// skin without a model, the in-use tick, the padlock of a locked cell, the on and off faces of a
 // switch, a speaker and a vibrating phone for the switches' rows, and the pale panel of a shop cell.
 
 #include <memory>
@@ -16,7 +16,7 @@ namespace spindle::metaart {
 // The ball as a skin `material` dresses it (its main texture mapped like the sphere meshes map it,
 // times its colour), lit from the upper left, `size` canvas units across.
 std::shared_ptr<engine::Sprite> BallThumb(const engine::Material& material, float size);
-// A dim ball with a question mark: a skin not in the game yet.
+// A plain grey ball: the picture of a cell whose skin has no model on the ball.
 std::shared_ptr<engine::Sprite> MysteryBall(float size);
 // A green disc with a white tick.
 std::shared_ptr<engine::Sprite> Tick(float size);

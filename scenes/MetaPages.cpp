@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/ui/RectTransform.h"
 #include "scenes/Art.h"
 #include "scenes/MetaArt.h"
 #include "scenes/PageKit.h"
@@ -22,13 +21,13 @@ const Vector2 kSwitch{190, 92};
 // One switch row of the settings panel: its icon, its name, and the switch at the right.
 Image* SwitchRow(SceneObject* panel, const std::string& button, const std::string& caption,
                  std::shared_ptr<engine::Sprite> icon, float y) {
-    SceneObject* row = Node(button + "Row", panel, kCentre, {640, 130}, {0, y});
-    AddImage(row, art::Pill(640, 130), Color(0.94f, 0.92f, 1, 1));
-    Picture("Icon", row, std::move(icon), kCentre, {84, 84}, {-245, 0});
-    Text* name = Label("Caption", row, caption, 46, FontStyle::Bold, kInk, kCentre, {320, 70}, {-60, 0});
+    SceneObject* row = Node(button + "Row", panel, kCentre, {700, 130}, {0, y});
+    AddImage(row, art::Pill(700, 130), Color(0.94f, 0.92f, 1, 1));
+    Picture("Icon", row, std::move(icon), kCentre, {84, 84}, {-280, 0});
+    // The name starts after the icon and ends well clear of the switch.
+    Text* name = Label("Caption", row, caption, 46, FontStyle::Bold, kInk, kCentre, {330, 70}, {-55, 0});
     name->alignment = TextAnchor::MiddleLeft;
-    name->sceneObject()->GetComponent<engine::RectTransform>()->Place(kCentre, {320, 70}, {-30, 0});
-    Buttons b = MakeButton(button, row, kCentre, kSwitch, {200, 0}, nullptr);
+    Buttons b = MakeButton(button, row, kCentre, kSwitch, {235, 0}, nullptr);
     return b.object->GetComponent<Image>();
 }
 
@@ -59,19 +58,19 @@ SceneObject* BuildSettingsPanel(SceneObject* canvas) {
     settings->vibrateOn = metaart::Switch(kSwitch, true);
     settings->vibrateOff = metaart::Switch(kSwitch, false);
     const Color iconInk{0.45f, 0.32f, 0.95f, 1};
-    Image* sound = SwitchRow(page, "SoundButton", "SOUND", metaart::Speaker(84, iconInk), 150);
+    Image* sound = SwitchRow(page, "SoundButton", "SOUND", metaart::Speaker(84, iconInk), 120);
     sound->sprite = settings->musicOnSprite;
     sound->sceneObject()->GetComponent<engine::Button>()->onClick.Add(settings,
                                                                       &SettingPageManager::MusicButtonClick);
-    Image* vibration = SwitchRow(page, "VibrationButton", "VIBRATION", metaart::Phone(84, iconInk), 0);
+    Image* vibration = SwitchRow(page, "VibrationButton", "VIBRATION", metaart::Phone(84, iconInk), -30);
     vibration->sprite = settings->vibrateOn;
     vibration->sceneObject()->GetComponent<engine::Button>()->onClick.Add(
         settings, &SettingPageManager::VibrateButtonClick);
     settings->musicOnImg = sound;
     settings->vibrateOnImg = vibration;
 
-    // The four links, two by two.
-    const Vector2 link{350, 116};
+    // The four links, two by two, each caption with room to spare on its button.
+    const Vector2 link{360, 104};
     struct Link {
         const char* name;
         Icon icon;
@@ -84,25 +83,25 @@ SceneObject* BuildSettingsPanel(SceneObject* canvas) {
                                Icon::Grid,
                                "MORE",
                                &SettingPageManager::MoreGameButtonClick,
-                               {-182, -160},
+                               {-192, -180},
                                pageart::Blue()},
                           Link{"ContactButton",
                                Icon::Mail,
                                "CONTACT",
                                &SettingPageManager::ContactusButtonClick,
-                               {182, -160},
+                               {192, -180},
                                pageart::Blue()},
                           Link{"RateButton",
                                Icon::Star,
                                "RATE US",
                                &SettingPageManager::RateUsButtonClick,
-                               {-182, -305},
+                               {-192, -310},
                                pageart::Orange()},
                           Link{"PrivacyButton",
                                Icon::Shield,
                                "PRIVACY",
                                &SettingPageManager::PrivacyPolicyButtonClick,
-                               {182, -305},
+                               {192, -310},
                                pageart::Green()}}) {
         Buttons b = WideButton(l.name, page, l.at, link, l.tone, l.icon, l.caption);
         b.button->onClick.Add(settings, l.handler);
@@ -113,20 +112,21 @@ SceneObject* BuildSettingsPanel(SceneObject* canvas) {
 SceneObject* BuildRatePanel(SceneObject* winPage) {
     SceneObject* rating = FullNode("RatePanel", winPage);
     auto* panel = rating->AddComponent<RatePageManager>();
-    Dim(rating, 0.35f);
-    Card(rating, {0, 0}, {800, 700}, "", pageart::Orange());
-    Label("Question", rating, "Enjoying the game?", 60, FontStyle::Bold, kInk, kCentre, {760, 90}, {0, 230});
+    // Over the level-complete card, wider than it, with the ribbon of the other prompts.
+    Dim(rating, 0.55f);
+    Card(rating, {0, -20}, {860, 700}, "RATE US", pageart::Orange());
+    Label("Question", rating, "Enjoying the game?", 56, FontStyle::Bold, kInk, kCentre, {780, 90}, {0, 175});
     panel->fillStar = StarPicture(116, true);
     panel->blankStar = StarPicture(116, false);
-    StarRow(rating, 90, 116, true, [&](Buttons& star, int i) {
+    StarRow(rating, 55, 116, true, [&](Buttons& star, int i) {
         star.button->onClick.Add(panel, [i](RatePageManager& p, SceneObject*) { p.StarButtonClick(i); });
         panel->rateStarObj.emplace_back(star.object);
     });
     Buttons rate =
-        WideButton("RateNowButton", rating, {0, -80}, {520, 150}, pageart::Orange(), Icon::Star, "RATE NOW");
+        WideButton("RateNowButton", rating, {0, -110}, {560, 140}, pageart::Orange(), Icon::Star, "RATE NOW");
     rate.button->onClick.Add(panel, &RatePageManager::RateusButtonClick);
     Text* decline = Label("NoThanksButton", rating, "No, thanks", 46, FontStyle::Bold, kMuted, kCentre,
-                          {420, 90}, {0, -230});
+                          {420, 90}, {0, -250});
     decline->raycastTarget = true;
     decline->sceneObject()->AddComponent<engine::Button>()->onClick.Add(
         panel, &RatePageManager::NOThanksButtonClick);
@@ -142,9 +142,10 @@ RatePage* BuildRatePage(SceneObject* canvas) {
     Card(page, {0, 0}, {820, 720}, "RATE US", pageart::Orange());
     Buttons close = CloseButton(page, {360, 230});
     close.button->onClick.Add(rate, &RatePage::CloseBtnClick);
-    Label("Question", page, "How do you like the game?", 50, FontStyle::Bold, kInk, kCentre, {760, 80},
-          {0, 160});
-    SceneObject* stars = StarRow(page, 20, 120, true, [&](Buttons& star, int i) {
+    // Below the close button, which hangs on the card's edge.
+    Label("Question", page, "How do you like the game?", 48, FontStyle::Bold, kInk, kCentre, {760, 80},
+          {0, 125});
+    SceneObject* stars = StarRow(page, 0, 120, true, [&](Buttons& star, int i) {
         star.button->onClick.Add(rate, [i](RatePage& p, SceneObject* o) { p.RateBtnClick(i + 1, o); });
         star.object->GetComponent<Image>()->color = {1, 1, 1, 0.36f};
     });

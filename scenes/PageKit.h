@@ -4,6 +4,7 @@
 // raised wide and round buttons with icons, the close button, cards with a ribbon title and the coin
 // pill. Pictures painted while BuildPages runs are shared between the pages that use them.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,10 @@ extern const Color kInk;     // dark text on light ground
 extern const Color kMuted;   // captions on cards
 extern const Color kShadow;  // under white captions over the game
 extern const Vector2 kCentre;
+
+// Pictures already painted while the pages are built, by what they show (pages share many of them);
+// BuildPages points it at its own collection for the length of the build. None: each is painted.
+extern std::map<std::string, std::shared_ptr<engine::Sprite>>* g_painted;
 
 std::shared_ptr<engine::Sprite> ButtonFace(Vector2 size, const Tone& tone);
 std::shared_ptr<engine::Sprite> RoundFace(float size, const Tone& tone);

@@ -1,3 +1,5 @@
+#include "scenes/ShopPages.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -8,7 +10,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenes/Art.h"
 #include "scenes/MetaArt.h"
-#include "scenes/MetaPages.h"
 #include "scenes/PageKit.h"
 #include "screens/ShopItem.h"
 #include "screens/ShopPageManager.h"
@@ -19,10 +20,15 @@ using namespace pagekit;
 
 namespace {
 
-constexpr int kCells = 15;          // achievement cells 0 to 14
-const Vector2 kCoinCard{212, 300};  // a coin skin's card
-const Vector2 kCell{178, 218};      // an achievement cell
-const Vector2 kButton{184, 92};     // a coin skin's buy or select button
+constexpr int kCells = 15;       // achievement cells 0 to 14
+constexpr int kCellColumns = 3;  // achievement cells to a row
+const Vector2 kCell{300, 255};   // an achievement cell
+const Vector2 kTab{440, 100};    // a tab button
+constexpr float kTabsY = 555;    // the tabs' row, under the ribbon
+constexpr float kListTop = 490;  // the lists below the tabs, down to the card's foot
+constexpr float kListFoot = -865;
+constexpr float kListWidth = 940;
+constexpr float kGap = 16;  // between cards and cells
 
 // The ball of the scene being built (its components are not yet started, so not yet the instance).
 const BallManager* SceneBall() {
@@ -56,32 +62,35 @@ std::vector<std::shared_ptr<engine::Sprite>> SkinPictures(int count, float size)
     return out;
 }
 
-// A section title on the card: a pill with its caption.
-Image* SectionTitle(const std::string& name, SceneObject* parent, const std::string& caption, float y,
-                    const Color& tint) {
-    Image* pill = Picture(name, parent, art::Pill(520, 80), kCentre, {520, 80}, {0, y}, tint);
-    Label("Caption", pill->sceneObject(), caption, 40, FontStyle::Bold, Color::white(), kCentre, {500, 70},
-          {0, 2});
-    return pill;
-}
+// A coin skin's card and what it holds, scaled to the room the list leaves each card.
+struct CoinCardLayout {
+    Vector2 card;
+    Vector2 button;
+    float scale;
+};
 
-void CoinSkin(ShopPageManager* shop, SceneObject* list, int i, Vector2 at,
+void CoinSkin(ShopPageManager* shop, SceneObject* list, int i, Vector2 at, const CoinCardLayout& l,
               const std::shared_ptr<engine::Sprite>& picture) {
-    SceneObject* card = Node("CoinSkin" + std::to_string(i), list, kCentre, kCoinCard, at);
-    AddImage(card, metaart::Tile(kCoinCard), Color(0.96f, 0.95f, 1, 1));
-    Picture("Ball", card, picture, kCentre, {150, 150}, {0, 52});
+    const float k = l.scale;
+    SceneObject* card = Node("CoinSkin" + std::to_string(i), list, kCentre, l.card, at);
+    AddImage(card, metaart::Tile(l.card), Color(0.96f, 0.95f, 1, 1));
+    Picture("Ball", card, picture, kCentre, {220 * k, 220 * k}, {0, 62 * k});
 
+    const Vector2 button = l.button;
+    const float buttonY = -l.card.y / 2 + 24 * k + button.y / 2;
     Buttons buy =
-        MakeButton("BuySkin" + std::to_string(i), card, kCentre, kButton, {0, -92}, shop->buyBtnSprite);
+        MakeButton("BuySkin" + std::to_string(i), card, kCentre, button, {0, buttonY}, shop->buyBtnSprite);
     buy.button->onClick.Add(shop, [i](ShopPageManager& s, SceneObject*) { s.Available(i); });
-    Image* coin = Picture("Coin", buy.object, art::Coin(), kCentre, {48, 48}, {-50, 5});
+    const float lift = button.y * 0.05f;
+    const int font = static_cast<int>(46 * k);
+    Image* coin = Picture("Coin", buy.object, art::Coin(), kCentre, {58 * k, 58 * k}, {-62 * k, lift});
     const int price = static_cast<size_t>(i) < shop->price.size() ? shop->price[static_cast<size_t>(i)] : 0;
-    Text* cost = Label("Price", buy.object, std::to_string(price), 40, FontStyle::Bold, Color::white(),
-                       kCentre, {110, 60}, {24, 5});
-    Text* select = Label("Select", buy.object, "SELECT", 36, FontStyle::Bold, Color::white(), kCentre,
-                         {170, 60}, {0, 5});
+    Text* cost = Label("Price", buy.object, std::to_string(price), font, FontStyle::Bold, Color::white(),
+                       kCentre, {140 * k, button.y * 0.7f}, {32 * k, lift});
+    Text* select = Label("Select", buy.object, "SELECT", static_cast<int>(42 * k), FontStyle::Bold,
+                         Color::white(), kCentre, {button.x - 20, button.y * 0.7f}, {0, lift});
     select->sceneObject()->SetActive(false);
-    Image* tick = Picture("Tick", card, metaart::Tick(84), kCentre, {84, 84}, {0, -92});
+    Image* tick = Picture("Tick", card, metaart::Tick(100 * k), kCentre, {100 * k, 100 * k}, {0, buttonY});
     tick->sceneObject()->SetActive(false);
 
     ShopObject o;
@@ -101,37 +110,46 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     b.button->onClick.Add(shop, [i](ShopPageManager& s, SceneObject*) { s.OnClickItem(i); });
     auto* item = b.object->AddComponent<ShopItem>();
 
-    Picture("Ball", b.object, picture, kCentre, {92, 92}, {0, 58});
+    Picture("Ball", b.object, picture, kCentre, {96, 96}, {0, 72});
 
-    SceneObject* open = Node("Available", b.object, kCentre, {44, 44}, {58, 86});
-    AddImage(open, metaart::Tick(44));
-    SceneObject* locked = Node("UnAvailable", b.object, kCentre, {54, 54}, {0, 58});
-    AddImage(locked, metaart::Padlock(54));
-    SceneObject* progress = Node("Progress", b.object, kCentre, {140, 18}, {0, -88});
-    Picture("Track", progress, pageart::Bar({140, 18}), kCentre, {140, 18}, {0, 0},
+    SceneObject* open = Node("Available", b.object, kCentre, {54, 54}, {112, 94});
+    AddImage(open, metaart::Tick(54));
+    SceneObject* locked = Node("UnAvailable", b.object, kCentre, {60, 60}, {0, 72});
+    AddImage(locked, metaart::Padlock(60));
+    SceneObject* progress = Node("Progress", b.object, kCentre, {240, 20}, {0, -104});
+    Picture("Track", progress, pageart::Bar({240, 20}), kCentre, {240, 20}, {0, 0},
             Color(0.82f, 0.78f, 0.93f, 1));
-    Image* fill = Picture("Fill", progress, pageart::Bar({140, 18}), kCentre, {140, 18}, {0, 0},
+    Image* fill = Picture("Fill", progress, pageart::Bar({240, 20}), kCentre, {240, 20}, {0, 0},
                           Color(0.45f, 0.32f, 0.95f, 1));
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->SetFillAmount(0);
 
     Text* caption =
-        Label("Caption", b.object, "", 18, FontStyle::Bold, kMuted, kCentre, {166, 100}, {0, -26});
+        Label("Caption", b.object, "", 25, FontStyle::Bold, kMuted, kCentre, {284, 118}, {0, -34});
     caption->wrap = true;
     item->available = open;
     item->unAvailable = locked;
     item->proccess = progress;
     item->procImg = fill;
     item->caption = caption;
-    // The badge of the skin the ball wears.
-    Image* worn = Picture("InUse", b.object, art::Pill(120, 40), kCentre, {120, 40}, {0, 96},
+    // The badge of the skin the ball wears, where the progress bar of a skin still to earn would be.
+    Image* worn = Picture("InUse", b.object, art::Pill(150, 44), kCentre, {150, 44}, {0, -102},
                           Color(0.25f, 0.78f, 0.42f, 1));
-    Label("Caption", worn->sceneObject(), "IN USE", 24, FontStyle::Bold, Color::white(), kCentre, {120, 36},
+    Label("Caption", worn->sceneObject(), "IN USE", 28, FontStyle::Bold, Color::white(), kCentre, {150, 40},
           {0, 1});
     worn->sceneObject()->SetActive(false);
     item->inUse = worn->sceneObject();
     item->SelectedSet(false);
+}
+
+// A tab of the shop's card: a raised button with its caption, lit while its list is shown.
+Buttons Tab(const std::string& name, SceneObject* page, const std::string& caption, float x,
+            const std::shared_ptr<engine::Sprite>& face) {
+    Buttons b = MakeButton(name, page, kCentre, kTab, {x, kTabsY}, face);
+    Label("Caption", b.object, caption, 36, FontStyle::Bold, Color::white(), kCentre, {kTab.x - 30, 70},
+          {0, kTab.y * 0.05f});
+    return b;
 }
 
 SceneObject* BuildCongrats(ShopPageManager* shop, SceneObject* page) {
@@ -165,36 +183,66 @@ ShopPageManager* BuildShopPage(SceneObject* canvas, const std::vector<int>& pric
     const size_t models = ball ? ball->objectsBall.size() + 1 : 1;
     shop->price.assign(prices.begin(),
                        prices.begin() + static_cast<std::ptrdiff_t>(std::min(prices.size(), models)));
-    Dim(page, 0.55f);
+    // The shop fills the screen: the round behind it recedes further than behind a panel.
+    Dim(page, 0.78f);
     shop->CoinTxt = CoinPill(page);
     Buttons close = CloseButton(page, {438, 850});
     close.button->onClick.Add(shop, &ShopPageManager::CloseBtnClick);
 
-    Card(page, {0, -100}, {980, 1540}, "SHOP", pageart::Purple());
-    shop->buyBtnSprite = ButtonFace(kButton, pageart::Green());
-    shop->selectBtnSprite = ButtonFace(kButton, pageart::Blue());
-    shop->ballSprites = SkinPictures(std::max<int>(kCells, static_cast<int>(shop->price.size())), 150);
+    Card(page, {0, -110}, {980, 1560}, "SHOP", pageart::Purple());
+    shop->ballSprites = SkinPictures(std::max<int>(kCells, static_cast<int>(shop->price.size())), 300);
 
-    // The coin skins, four to a row.
+    // Two tabs: the balls sold for coins, and the balls earned by achievements.
+    const Tone resting{{0.72f, 0.68f, 0.84f, 1}, {0.62f, 0.58f, 0.76f, 1}, {0.48f, 0.44f, 0.62f, 1}};
+    shop->ballTitleOnSprite = ButtonFace(kTab, pageart::Purple());
+    shop->tabRestingSprite = ButtonFace(kTab, resting);
+    Buttons balls = Tab("BallsTab", page, "BALLS", -(kTab.x / 2 + kGap / 2), shop->ballTitleOnSprite);
+    balls.button->onClick.Add(shop, [](ShopPageManager& s, SceneObject*) { s.BallsMenu(); });
+    Buttons earned =
+        Tab("AchievementsTab", page, "ACHIEVEMENTS", kTab.x / 2 + kGap / 2, shop->tabRestingSprite);
+    earned.button->onClick.Add(shop, [](ShopPageManager& s, SceneObject*) { s.AchievementsMenu(); });
+    shop->ballTitle = balls.object->GetComponent<Image>();
+    shop->achievementsTitle = earned.object->GetComponent<Image>();
+
+    // The coin skins, three to a row (four when there are more than nine), each row centred, the
+    // grid in the middle of the list.
     SceneObject* list = FullNode("Balls", page);
     shop->BallScrollView = list;
-    const Color pale{0.7f, 0.62f, 0.95f, 1};
-    shop->ballTitle = SectionTitle("BallsTitle", list, "BALLS", 560, pale);
-    shop->ballTitleOnSprite = shop->ballTitle->sprite;
-    for (int i = 0; i < static_cast<int>(shop->price.size()); ++i)
-        CoinSkin(shop, list, i,
-                 {-348.0f + 232.0f * static_cast<float>(i % 4), 380.0f - 305.0f * static_cast<float>(i / 4)},
-                 shop->ballSprites[static_cast<size_t>(i)]);
+    const int count = static_cast<int>(shop->price.size());
+    const int columns = count > 9 ? 4 : 3;
+    const int rows = std::max(1, (count + columns - 1) / columns);
+    const float cardW = std::min(300.0f, (kListWidth - kGap * static_cast<float>(columns - 1)) / columns);
+    const float cardH = std::min(
+        400.0f, (kListTop - kListFoot - kGap * static_cast<float>(rows - 1)) / static_cast<float>(rows));
+    const float scale = std::min(cardW / 300.0f, cardH / 400.0f);
+    // Finger-sized even when many skins make the cards small.
+    const CoinCardLayout card{{cardW, cardH}, {240 * scale, std::max(96.0f, 110 * scale)}, scale};
+    shop->buyBtnSprite = ButtonFace(card.button, pageart::Green());
+    shop->selectBtnSprite = ButtonFace(card.button, pageart::Blue());
+    const float middle = (kListTop + kListFoot) / 2;
+    for (int i = 0; i < count; ++i) {
+        const int row = i / columns, inRow = std::min(columns, count - row * columns);
+        const float x =
+            (static_cast<float>(i % columns) - static_cast<float>(inRow - 1) / 2) * (cardW + kGap);
+        const float y =
+            middle + (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * (cardH + kGap);
+        CoinSkin(shop, list, i, {x, y}, card, shop->ballSprites[static_cast<size_t>(i)]);
+    }
 
-    // The achievement skins, five to a row.
-    SectionTitle("AchievementsTitle", list, "ACHIEVEMENTS", -124, Color(0.98f, 0.62f, 0.3f, 1));
-    SceneObject* cells = FullNode("SkinContent", list);
+    // The achievement skins, three to a row; their list shows when its tab is pressed.
+    SceneObject* achievements = FullNode("Achievements", page);
+    shop->achievementsView = achievements;
+    SceneObject* cells = FullNode("SkinContent", achievements);
     shop->skinContent = cells;
-    for (int i = 0; i < kCells; ++i)
-        AchievementCell(
-            shop, cells, i,
-            {-376.0f + 188.0f * static_cast<float>(i % 5), -272.0f - 226.0f * static_cast<float>(i / 5)},
-            shop->ballSprites[static_cast<size_t>(i)]);
+    const int cellRows = (kCells + kCellColumns - 1) / kCellColumns;
+    for (int i = 0; i < kCells; ++i) {
+        const float x = (static_cast<float>(i % kCellColumns) - (kCellColumns - 1) / 2.0f) * (kCell.x + kGap);
+        const float y =
+            middle +
+            (static_cast<float>(cellRows - 1) / 2 - static_cast<float>(i / kCellColumns)) * (kCell.y + kGap);
+        AchievementCell(shop, cells, i, {x, y}, shop->ballSprites[static_cast<size_t>(i)]);
+    }
+    achievements->SetActive(false);
 
     shop->CongratsPage = BuildCongrats(shop, page);
     return shop;

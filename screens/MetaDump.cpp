@@ -41,6 +41,8 @@ void ShopDump(nlohmann::ordered_json& v) {
                          {"owned", Prefs::GetInt("shop_item_unlocked_" + std::to_string(i), 0) == 1},
                          {"face", face}});
     }
+    const engine::SceneObject* earned = shop->achievementsView.get();
+    v["tab"] = earned && earned->activeSelf() ? "achievements" : "balls";
     v["inUse"] = Prefs::GetInt("StoreLastIndexValue", 0);
     v["chosen"] = Prefs::GetInt("skin", 0);
     auto& cells = v["cells"] = nlohmann::ordered_json::array();

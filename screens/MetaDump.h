@@ -1,8 +1,9 @@
 #pragma once
 // The meta-game's keys of the "dump FILE" snapshot:
 // - "shop": {"coinSkins": [{"price", "owned", "face": "buy" | "select" | "tick" | "other"}, ...],
-//   "inUse" (the skin the ball wears), "chosen" (the achievement skin last chosen), "cells" (the
-//   availability of each achievement cell, 1 or more: available)}, while a shop exists;
+//   "tab" ("balls" or "achievements": the list shown), "inUse" (the skin the ball wears), "chosen" (the
+//   achievement skin last chosen), "cells" (the availability of each achievement cell, 1 or more:
+//   available)}, while a shop exists;
 // - "settings": {"sound", "vibration" (each switch's face: "on", "off" or "other"), "soundOff" (the
 //   sound manager's flag)}, while a settings panel exists;
 // - "rating": {"panelStars" (filled stars of the level-complete page's panel), "pageStars" (the

@@ -8,6 +8,7 @@
 #include "screens/GameUiManager.h"
 #include "screens/GameWinPage.h"
 #include "screens/MainPageManager.h"
+#include "screens/MessagePage.h"
 
 namespace spindle {
 
@@ -60,6 +61,7 @@ void RegisterPagesDump(engine::StateDump& dump) {
             Put(v, "caption", win->compTxt);
             Put(v, "gain", win->coinTxt);
         }
+        if (const MessagePage* message = pages->msgPage.get()) Put(v, "message", message->msgTxt);
     });
 }
 

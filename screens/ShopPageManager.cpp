@@ -153,6 +153,16 @@ void ShopPageManager::CloseBtnClick(engine::SceneObject* btnObj) {
 void ShopPageManager::BallsMenu() {
     Show(BallScrollView.get(), true);
     if (engine::Image* title = ballTitle.get()) title->sprite = ballTitleOnSprite;
+    Show(achievementsView.get(), false);
+    if (engine::Image* title = achievementsTitle.get(); title && tabRestingSprite)
+        title->sprite = tabRestingSprite;
+}
+
+void ShopPageManager::AchievementsMenu() {
+    Show(achievementsView.get(), true);
+    if (engine::Image* title = achievementsTitle.get()) title->sprite = ballTitleOnSprite;
+    Show(BallScrollView.get(), false);
+    if (engine::Image* title = ballTitle.get(); title && tabRestingSprite) title->sprite = tabRestingSprite;
 }
 
 void ShopPageManager::UpdateBtn(int i) {

@@ -35,6 +35,11 @@ public:
     float downSpeed = 0.25f;
     float upSpeed = 0.25f;
     engine::Ref<engine::Text> CoinTxt;  // the page's coin balance, kept current while it is up
+    // The scene's second tab: the list of achievement skins (around skinContent), its tab's image,
+    // and the face of a tab whose list is not shown.
+    engine::Ref<engine::SceneObject> achievementsView;
+    engine::Ref<engine::Image> achievementsTitle;
+    std::shared_ptr<engine::Sprite> tabRestingSprite;
     // Read by nothing; kept with the page's data.
     engine::Ref<engine::SceneObject> skinObj, layer, ballContent;
     engine::Ref<engine::Text> BallTxt;
@@ -48,7 +53,10 @@ public:
     // The congratulation panel's no-thanks: overlay, interstitial, then the panel closes.
     void CongtratsNoThanks();
     void CloseBtnClick(engine::SceneObject* btnObj);
+    // The coin skins' list, its tab lit; the achievements' list put away.
     void BallsMenu();
+    // The achievement skins' list, its tab lit; the coin skins' list put away.
+    void AchievementsMenu();
     void UpdateBtn(int i);
     void AvailableItem(int index);
     // Counts the available skins, marking "an_item_unlocked_" + i the first time skin i is.

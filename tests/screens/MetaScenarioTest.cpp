@@ -135,9 +135,12 @@ TEST_F(Meta, AnAchievementThatIsReachedMakesItsCellSelectableAndIsRecordedOnce) 
     // A best score of 250 reaches slot 1 ("Score 200!").
     Store({{"best_scores", 250}});
     Run(kOpenShop +
-        "DUMP open\nclick SkinCell1\nwait 0.3\nDUMP chosen\nclick SkinCell3\nwait 0.3\nDUMP locked\n"
-        "click Shop/CloseButton\nwait 1\nclick ShopButton\nuntil pages.Shop true 5\nquit\n");
+        "DUMP open\nclick AchievementsTab\nclick SkinCell1\nwait 0.3\nDUMP chosen\n"
+        "click SkinCell3\nwait 0.3\nDUMP locked\n"
+        "click Shop/CloseButton\nwait 1\nclick ShopButton\nuntil pages.Shop true 5\nwait 0.1\n"
+        "DUMP reopened\nquit\n");
     const json open = Dump("open");
+    EXPECT_EQ(open["shop"]["tab"], "balls");
     EXPECT_GE(open["shop"]["cells"][1].get<double>(), 1.0);
     EXPECT_LT(open["shop"]["cells"][3].get<double>(), 1.0);
     EXPECT_EQ(open["prefs"]["an_item_unlocked_1"], 1);
@@ -147,6 +150,8 @@ TEST_F(Meta, AnAchievementThatIsReachedMakesItsCellSelectableAndIsRecordedOnce) 
     EXPECT_EQ(chosen["shop"]["chosen"], 1);
     EXPECT_EQ(chosen["shop"]["inUse"], 1) << "the ball wears the earned skin";
     EXPECT_EQ(Dump("locked")["shop"]["chosen"], 1) << "a locked cell changes nothing";
+    EXPECT_EQ(chosen["shop"]["tab"], "achievements");
+    EXPECT_EQ(Dump("reopened")["shop"]["tab"], "balls") << "the shop opens on its balls";
     EXPECT_EQ(Count("ClickOnItem"), 2u);
 }
 
@@ -257,6 +262,51 @@ TEST_F(Meta, TheFifthCompletionShowsTheRatingPanelAndItsRateButtonEndsTheQuestio
     Store({{"RateCounterNumber", 4}});
     Run("until pages.MainMenu true 15\n" + win + "DUMP tenth\nquit\n");
     EXPECT_FALSE(Dump("tenth")["pages"]["RatePanel"].get<bool>());
+}
+
+TEST_F(Meta, TheRatingPageShowsOnceFromItsLevelOrWhenForcedAndOnlyFiveStarsGoToTheStore) {
+    // The remote settings ask for the page from level 20 on; at 19 only a forced request shows it.
+    testsupport::WriteText(dir->file("remote.json"), R"({"inapp_rate_level_android": 20})");
+    const std::vector<std::string> remote{"--remote-settings", "file://" + dir->file("remote.json")};
+    Store({{"curr_level", 19}});
+    Run("until pages.MainMenu true 15\nrateus level\nwait 0.1\nDUMP early\nrateus force\nwait 0.3\n"
+        "DUMP forced\nclick RatePage/RateStar3\nwait 0.6\nDUMP four\nclick RatePage/RateNowButton\nwait 0.3\n"
+        "DUMP closed\nrateus force\nwait 0.1\nDUMP again\nquit\n",
+        remote);
+    EXPECT_FALSE(Dump("early")["pages"]["RatePage"].get<bool>());
+    EXPECT_FALSE(Dump("early")["prefs"].contains("rateus_is_showed"));
+    const json forced = Dump("forced");
+    EXPECT_TRUE(forced["pages"]["RatePage"].get<bool>());
+    EXPECT_EQ(forced["prefs"]["rateus_is_showed"], 1);
+    EXPECT_EQ(forced["rating"]["pageStars"], 0);
+    EXPECT_EQ(Dump("four")["rating"]["pageStars"], 4);
+    EXPECT_FALSE(Dump("closed")["pages"]["RatePage"].get<bool>());
+    EXPECT_EQ(Log().find("details?id="), std::string::npos) << "four stars open nothing";
+    EXPECT_FALSE(Dump("again")["pages"]["RatePage"].get<bool>()) << "shown once, even when forced";
+
+    // At level 20 it shows by itself; five stars open the store page, and the panel's "RateFinal"
+    // is left alone.
+    Fresh();
+    testsupport::WriteText(dir->file("remote.json"), R"({"inapp_rate_level_android": 20})");
+    Store({{"curr_level", 20}});
+    Run("until pages.MainMenu true 15\nrateus level\nwait 0.3\nDUMP shown\nclick RatePage/RateStar4\nwait "
+        "0.6\n"
+        "click RatePage/RateNowButton\nwait 0.3\nDUMP rated\nquit\n",
+        {"--remote-settings", "file://" + dir->file("remote.json")});
+    EXPECT_TRUE(Dump("shown")["pages"]["RatePage"].get<bool>());
+    const json rated = Dump("rated");
+    EXPECT_FALSE(rated["pages"]["RatePage"].get<bool>());
+    EXPECT_NE(Log().find("details?id=com.spindlecrash.game"), std::string::npos);
+    EXPECT_FALSE(rated["prefs"].contains("RateFinal"));
+}
+
+TEST_F(Meta, AMessageWhileTheMessagePageIsUpReplacesItsTextAndOkClosesIt) {
+    Run("until pages.MainMenu true 15\nmessage First words\nwait 0.2\nmessage Second words\nwait 0.2\n"
+        "DUMP shown\nclick OkButton\nwait 0.7\nDUMP closed\nquit\n");
+    const json shown = Dump("shown");
+    EXPECT_TRUE(shown["pages"]["Message"].get<bool>());
+    EXPECT_EQ(shown["labels"]["message"], "Second words");
+    EXPECT_FALSE(Dump("closed")["pages"]["Message"].get<bool>());
 }
 
 TEST_F(Meta, TheReviewServiceSeesARequestThenALaunchAtEachStartAndARequestErrorStopsIt) {

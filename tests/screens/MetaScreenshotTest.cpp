@@ -1,7 +1,7 @@
 // The meta-game's pages drawn by the game's GL renderer under xvfb-run (skipped when it is not
 // installed), driven by clicks on the controls by name: the shop with its coin skins and achievement
-// cells, the congratulation panel, the settings panel and the rating panel, each read back for the
-// colours the layout puts where its controls are.
+// cells on their two tabs, the congratulation panel, the settings panel and the rating panel, each read back
+// for the colours the layout puts where its controls are.
 
 #include <gtest/gtest.h>
 
@@ -52,14 +52,15 @@ bool Grey(const Color& c) {
 
 std::map<std::string, Rect> Layout() {
     pagestest::PlayWorld w;
-    for (const char* page : {"Shop", "Shop/ShopCongrats", "Settings", "GameWin", "GameWin/RatePanel"})
+    for (const char* page :
+         {"Shop", "Shop/Achievements", "Shop/ShopCongrats", "Settings", "GameWin", "GameWin/RatePanel"})
         w.Find(page)->SetActive(true);
     w.Frame();
     std::map<std::string, Rect> at;
     for (const char* path :
          {"Shop/Balls/CoinSkin1/BuySkin1", "Shop/Balls/CoinSkin0/Tick", "Shop/Balls/CoinSkin1/Ball",
-          "Shop/Balls/SkinContent/SkinCell1", "Shop/Balls/SkinContent/SkinCell12/UnAvailable",
-          "Shop/Balls/SkinContent/SkinCell0/Available", "Shop/CloseButton", "Shop/ShopCongrats/Ball",
+          "Shop/BallsTab", "Shop/AchievementsTab", "Shop/Achievements/SkinContent/SkinCell12/UnAvailable",
+          "Shop/Achievements/SkinContent/SkinCell0/Available", "Shop/CloseButton", "Shop/ShopCongrats/Ball",
           "Settings/SoundButtonRow/SoundButton", "Settings/VibrationButtonRow/VibrationButton",
           "Settings/MoreGamesButton", "Settings/RateButton", "Settings/PrivacyButton", "Settings/CloseButton",
           "GameWin/RatePanel/Stars/RateStar0", "GameWin/RatePanel/Stars/RateStar4",
@@ -83,7 +84,8 @@ TEST(MetaScreenshot, TheShopSettingsAndRatingPanelShowTheirControlsWhereTheLayou
     }
     const std::string script =
         "until pages.MainMenu true 15\nclick ShopButton\nuntil pages.Shop true 5\nwait 0.3\nscreenshot " +
-        file("shop.png") + "\nclick BuySkin1\nwait 3.5\nscreenshot " + file("congrats.png") +
+        file("shop.png") + "\nclick AchievementsTab\nwait 0.3\nscreenshot " + file("cells.png") +
+        "\nclick BallsTab\nwait 0.3\nclick BuySkin1\nwait 3.5\nscreenshot " + file("congrats.png") +
         "\nclick NoThanksButton\nwait 2\nclick Shop/CloseButton\nwait 1\nclick SettingsButton\nwait 1\n"
         "click SoundButton\nwait 0.3\nscreenshot " +
         file("settings.png") + "\ndump " + file("settings.json") +
@@ -97,19 +99,27 @@ TEST(MetaScreenshot, TheShopSettingsAndRatingPanelShowTheirControlsWhereTheLayou
         dir.path().string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
-    // The shop: the plain ball's green tick, skin 1's green buy button with a white price and its
-    // red-and-white stripes, the unlocked cell's tick, a random cell's grey padlock, the coral close.
+    // The shop on its balls tab (lit purple): the plain ball's green tick, skin 1's green buy button
+    // with a white price and its red-and-white stripes, the coral close.
     Picture shop(file("shop.png"));
     ASSERT_GT(shop.w, 0);
+    EXPECT_GT(ShareIn(shop, at.at("Shop/BallsTab"), Hue(255, 290)), 0.4f);
     EXPECT_GT(ShareIn(shop, at.at("Shop/Balls/CoinSkin0/Tick"), Hue(90, 150)), 0.4f);
     EXPECT_GT(ShareIn(shop, at.at("Shop/Balls/CoinSkin1/BuySkin1"), Hue(90, 150)), 0.4f);
     EXPECT_GT(ShareIn(shop, at.at("Shop/Balls/CoinSkin1/BuySkin1"), White), 0.04f);
     EXPECT_GT(ShareIn(shop, at.at("Shop/Balls/CoinSkin1/Ball"), Hue(330, 360)), 0.1f);
-    EXPECT_GT(ShareIn(shop, at.at("Shop/Balls/SkinContent/SkinCell0/Available"), Hue(90, 150)), 0.3f);
-    EXPECT_GT(ShareIn(shop, at.at("Shop/Balls/SkinContent/SkinCell12/UnAvailable"), Grey), 0.2f);
     EXPECT_GT(ShareIn(shop, at.at("Shop/CloseButton"), Hue(340, 360)) +
                   ShareIn(shop, at.at("Shop/CloseButton"), Hue(0, 20)),
               0.3f);
+    // Its achievements tab, lit in turn: the unlocked cell's tick, a random cell's grey padlock, and
+    // no buy button where the coin skins were.
+    Picture cells(file("cells.png"));
+    ASSERT_GT(cells.w, 0);
+    EXPECT_GT(ShareIn(cells, at.at("Shop/AchievementsTab"), Hue(255, 290)), 0.4f);
+    EXPECT_LT(ShareIn(cells, at.at("Shop/BallsTab"), Hue(255, 290)), 0.1f);
+    EXPECT_GT(ShareIn(cells, at.at("Shop/Achievements/SkinContent/SkinCell0/Available"), Hue(90, 150)), 0.3f);
+    EXPECT_GT(ShareIn(cells, at.at("Shop/Achievements/SkinContent/SkinCell12/UnAvailable"), Grey), 0.2f);
+    EXPECT_LT(ShareIn(cells, at.at("Shop/Balls/CoinSkin1/BuySkin1"), Hue(90, 150)), 0.05f);
 
     // The congratulation panel: the bought ball, in its stripes, over the panel.
     Picture congrats(file("congrats.png"));

@@ -12,6 +12,7 @@
 
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/ShopPageManager.h"
 #include "tests/screens/PagesTestScene.h"
 
 namespace {
@@ -75,8 +76,22 @@ TEST(PageLayout, EveryButtonIsOnScreenFingerSizedApartFromTheOthersAndTakesThePr
          {"GameWin"},
          "GameWin/RatePanel",
          [](PlayWorld& w) { w.Find("GameWin/RatePanel")->SetActive(true); }},
-        // A purchase raises the congratulation panel over the shop: the shop's own state starts without it.
-        {"shop", {"Shop"}, "Shop", [](PlayWorld& w) { w.Find("Shop/ShopCongrats")->SetActive(false); }},
+        // A purchase raises the congratulation panel over the shop: the shop's own states start
+        // without it, on one of its two tabs.
+        {"shop",
+         {"Shop"},
+         "Shop",
+         [](PlayWorld& w) {
+             w.Find("Shop/ShopCongrats")->SetActive(false);
+             w.Find("Shop")->GetComponent<spindle::ShopPageManager>()->BallsMenu();
+         }},
+        {"shop achievements",
+         {"Shop"},
+         "Shop",
+         [](PlayWorld& w) {
+             w.Find("Shop/ShopCongrats")->SetActive(false);
+             w.Find("Shop")->GetComponent<spindle::ShopPageManager>()->AchievementsMenu();
+         }},
         {"congratulation panel over the shop",
          {"Shop"},
          "Shop/ShopCongrats",

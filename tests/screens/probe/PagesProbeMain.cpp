@@ -6,7 +6,9 @@
 //                            true", "round.stars 1"), or a number at least N for ">=N" ("fire.fill
 //                            >=0.5"); after S seconds of game time (default 120) the run ends with
 //                            exit code 4;
-//   say TEXT...              writes one line on the debug console, as the game's parts do.
+//   say TEXT...              writes one line on the debug console, as the game's parts do;
+//   message TEXT...          opens the message page with TEXT, as the page controller's callers would;
+//   rateus force|level       asks the page controller for the rating page, forced or by the level.
 // Everything else, the pages included, is the game's own.
 
 #include <memory>
@@ -94,6 +96,24 @@ int main(int argc, char** argv) {
                                       pages->DebugOut(line);
                                   return nullptr;
                               });
+        ctx.commands.Register("message", "message TEXT...", 1, 64, nullptr,
+                              [](engine::AppContext&, const Args& a) -> std::function<bool()> {
+                                  std::string text;
+                                  for (const std::string& word : a) text += (text.empty() ? "" : " ") + word;
+                                  if (spindle::MainPageManager* pages = spindle::MainPageManager::Instance())
+                                      pages->ShowMessage(text);
+                                  return nullptr;
+                              });
+        ctx.commands.Register(
+            "rateus", "rateus force|level", 1, 1,
+            [](const Args& a) -> std::string {
+                return a[0] == "force" || a[0] == "level" ? "" : "rateus: force or level";
+            },
+            [](engine::AppContext&, const Args& a) -> std::function<bool()> {
+                if (spindle::MainPageManager* pages = spindle::MainPageManager::Instance())
+                    pages->ShowRateUS(a[0] == "force");
+                return nullptr;
+            });
         ctx.perFrame.push_back([player](engine::AppContext& c) { player->Step(c.engine); });
     });
 }

@@ -1,0 +1,188 @@
+#include "scenes/PageKit.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLayout.h"
+#include "scenes/Art.h"
+
+namespace spindle {
+
+namespace pagekit {
+
+const Color kInk{0.18f, 0.15f, 0.26f, 1};        // dark text on light ground
+const Color kMuted{0.52f, 0.47f, 0.63f, 1};      // captions on cards
+const Color kShadow{0.16f, 0.08f, 0.3f, 0.45f};  // under white captions over the game
+const Vector2 kCentre{0.5f, 0.5f};
+
+// ---- building blocks
+
+std::map<std::string, std::shared_ptr<engine::Sprite>>* g_painted = nullptr;
+
+template <class Paint>
+std::shared_ptr<engine::Sprite> Painted(const std::string& key, Paint paint) {
+    if (!g_painted) return paint();
+    auto [it, fresh] = g_painted->try_emplace(key);
+    if (fresh) it->second = paint();
+    return it->second;
+}
+
+namespace {
+
+std::string Key(const char* what, Vector2 size, const Tone& tone = {}) {
+    return std::string(what) + ":" + std::to_string(size.x) + "x" + std::to_string(size.y) + ":" +
+           tone.top.ToString() + tone.lip.ToString();
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Sprite> ButtonFace(Vector2 size, const Tone& tone) {
+    return Painted(Key("button", size, tone), [&] { return pageart::Button(size, tone); });
+}
+std::shared_ptr<engine::Sprite> RoundFace(float size, const Tone& tone) {
+    return Painted(Key("round", {size, size}, tone), [&] { return pageart::RoundButton(size, tone); });
+}
+std::shared_ptr<engine::Sprite> IconPicture(Icon icon, float size) {
+    return Painted(Key("icon", {size, static_cast<float>(icon)}),
+                   [&] { return pageart::IconSprite(icon, size); });
+}
+std::shared_ptr<engine::Sprite> StarPicture(float size, bool lit) {
+    return Painted(Key(lit ? "lit" : "dim", {size, size}), [&] { return pageart::RatingStar(size, lit); });
+}
+
+// The width of a caption in the bold face, as it will be laid out.
+float CaptionWidth(const std::string& text, int size) {
+    std::shared_ptr<engine::Font> font = engine::Font::Default(FontStyle::Bold);
+    if (!font || !font->valid()) return static_cast<float>(text.size()) * static_cast<float>(size) * 0.72f;
+    float width = 0;
+    for (int cp : engine::DecodeUtf8(text)) width += font->Advance(cp, static_cast<float>(size));
+    return width;
+}
+
+SceneObject* Node(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 size, Vector2 at) {
+    SceneObject* o = SceneObject::Create(name, parent);
+    o->AddComponent<engine::RectTransform>()->Place(anchor, size, at);
+    return o;
+}
+
+SceneObject* FullNode(const std::string& name, SceneObject* parent) {
+    SceneObject* o = SceneObject::Create(name, parent);
+    o->AddComponent<engine::RectTransform>()->Stretch();
+    return o;
+}
+
+Image* AddImage(SceneObject* o, std::shared_ptr<engine::Sprite> sprite, const Color& color,
+                bool takesPresses) {
+    auto* image = o->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = takesPresses;
+    return image;
+}
+
+Image* Picture(const std::string& name, SceneObject* parent, std::shared_ptr<engine::Sprite> sprite,
+               Vector2 anchor, Vector2 size, Vector2 at, const Color& color) {
+    return AddImage(Node(name, parent, anchor, size, at), std::move(sprite), color);
+}
+
+Text* Label(const std::string& name, SceneObject* parent, const std::string& text, int size, FontStyle style,
+            const Color& color, Vector2 anchor, Vector2 box, Vector2 at) {
+    auto* t = Node(name, parent, anchor, box, at)->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->fontStyle = style;
+    t->color = color;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->wrap = false;
+    return t;
+}
+
+Text* Caption(const std::string& name, SceneObject* parent, const std::string& text, int size, Vector2 anchor,
+              Vector2 box, Vector2 at) {
+    const float drop = std::max(3.0f, static_cast<float>(size) * 0.06f);
+    Label(name + "Shadow", parent, text, size, FontStyle::Bold, kShadow, anchor, box,
+          {at.x + drop, at.y - drop});
+    return Label(name, parent, text, size, FontStyle::Bold, Color::white(), anchor, box, at);
+}
+
+SceneObject* Page(const std::string& name, SceneObject* canvas, bool visible) {
+    SceneObject* page = FullNode(name, canvas);
+    page->SetActive(visible);
+    return page;
+}
+
+Image* Dim(SceneObject* page, float alpha) {
+    return AddImage(FullNode("Dim", page), nullptr, Color(0.06f, 0.03f, 0.12f, alpha), true);
+}
+
+Buttons MakeButton(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 size, Vector2 at,
+                   std::shared_ptr<engine::Sprite> face) {
+    SceneObject* o = Node(name, parent, anchor, size, at);
+    AddImage(o, std::move(face), Color::white(), true);
+    return {o->AddComponent<engine::Button>(), o};
+}
+
+Buttons WideButton(const std::string& name, SceneObject* parent, Vector2 at, Vector2 size, const Tone& tone,
+                   Icon icon, const std::string& caption, bool iconAfter, Vector2 anchor) {
+    Buttons b = MakeButton(name, parent, anchor, size, at, ButtonFace(size, tone));
+    const float lift = size.y * 0.05f, iconSize = size.y * 0.52f;
+    const int font = static_cast<int>(size.y * 0.4f);
+    const float textWidth = CaptionWidth(caption, font);
+    const float gap = size.y * 0.16f, total = iconSize + gap + textWidth;
+    const float iconX = iconAfter ? total / 2 - iconSize / 2 : -total / 2 + iconSize / 2;
+    const float textX = iconAfter ? -total / 2 + textWidth / 2 : total / 2 - textWidth / 2;
+    Picture("Icon", b.object, IconPicture(icon, iconSize), kCentre, {iconSize, iconSize}, {iconX, lift});
+    Label("Label", b.object, caption, font, FontStyle::Bold, Color::white(), kCentre,
+          {textWidth + 40, size.y * 0.7f}, {textX, lift});
+    return b;
+}
+
+Buttons RoundButton(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 at, float size,
+                    const Tone& tone, Icon icon, const std::string& caption) {
+    Buttons b = MakeButton(name, parent, anchor, {size, size}, at, RoundFace(size, tone));
+    const float iconSize = size * 0.56f;
+    Picture("Icon", b.object, IconPicture(icon, iconSize), kCentre, {iconSize, iconSize}, {0, size * 0.035f});
+    if (!caption.empty())
+        Caption(name + "Caption", parent, caption, 30, anchor, {260, 44}, {at.x, at.y - size / 2 - 26});
+    return b;
+}
+
+Buttons CloseButton(SceneObject* parent, Vector2 at) {
+    Buttons b = MakeButton("CloseButton", parent, kCentre, {112, 112}, at, RoundFace(112, pageart::Coral()));
+    Picture("Icon", b.object, IconPicture(Icon::Close, 60), kCentre, {60, 60}, {0, 4});
+    return b;
+}
+
+SceneObject* Card(SceneObject* page, Vector2 at, Vector2 size, const std::string& title, const Tone& ribbon) {
+    const float shadow = 40;
+    SceneObject* card = Node("Card", page, kCentre, {size.x + 2 * shadow, size.y + 2 * shadow}, at);
+    AddImage(card, pageart::Card({size.x + 2 * shadow, size.y + 2 * shadow}, shadow));
+    if (!title.empty()) {
+        const Vector2 ribbonAt{at.x, at.y + size.y / 2 + 10};
+        Picture("Ribbon", page, pageart::Ribbon({size.x * 0.86f, 170}, ribbon), kCentre,
+                {size.x * 0.86f, 170}, ribbonAt);
+        Caption("Title", page, title, 74, kCentre, {size.x * 0.7f, 110}, {ribbonAt.x, ribbonAt.y + 20});
+    }
+    return card;
+}
+
+// Mirrors the star counter at the top right.
+Text* CoinPill(SceneObject* page) {
+    SceneObject* pill = Node("CoinPill", page, {0, 1}, {280, 104}, {180, -110});
+    AddImage(pill, art::Pill(280, 104), Color(1, 1, 1, 0.72f));
+    Picture("CoinIcon", pill, art::Coin(), {0, 0.5f}, {84, 84}, {58, 0});
+    Text* balance = Label("CoinText", pill, "0", 60, FontStyle::Bold, kInk, {1, 0.5f}, {170, 90}, {-96, 0});
+    return balance;
+}
+
+void Hide(SceneObject* o) {
+    o->SetActive(false);
+}
+
+}  // namespace pagekit
+
+}  // namespace spindle
