@@ -24,7 +24,9 @@ void QualitySwitcherManager::Start() {
 
 int QualitySwitcherManager::FpsCalculate() const {
     const float dt = engine::Time::deltaTime();
-    return dt > 0 ? static_cast<int>(1.0f / dt) : 0;
+    // A frame of exactly 1/28 s is held a hair longer or shorter than that: the quotient is nudged up
+    // before its fraction is dropped, so such a frame reads 28 and not 27.
+    return dt > 0 ? static_cast<int>(1.0 / static_cast<double>(dt) + 1e-3) : 0;
 }
 
 void QualitySwitcherManager::Progress() {

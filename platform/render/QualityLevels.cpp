@@ -20,8 +20,9 @@ struct QualityLevelsSystem : EngineSystem {
 
 std::vector<QualityLevel> QualityLevels::Defaults() {
     // Each step down spares a slow machine something it feels: Medium drops multisampling (most of a
-    // software rasteriser's frame) and thins the effects; Low thins them further and drops trails.
-    return {{"Low", 0, 0.35f, false}, {"Medium", 0, 0.6f, true}, {"High", 4, 1.0f, true}};
+    // software rasteriser's frame) and thins the effects; Low thins them further, drops trails and
+    // draws the round at three quarters of the window's size (a little over half its pixels).
+    return {{"Low", 0, 0.35f, false, 0.75f}, {"Medium", 0, 0.6f, true, 1}, {"High", 4, 1.0f, true, 1}};
 }
 
 bool QualityLevels::Parse(const std::string& text, std::vector<QualityLevel>& levels, int& start,
@@ -47,6 +48,8 @@ bool QualityLevels::Parse(const std::string& text, std::vector<QualityLevel>& le
                 q.particleDensity = std::clamp(value.get<float>(), 0.0f, 1.0f);
             } else if (key == "trails" && value.is_boolean()) {
                 q.trails = value.get<bool>();
+            } else if (key == "renderScale" && value.is_number()) {
+                q.renderScale = std::clamp(value.get<float>(), 0.25f, 1.0f);
             } else {
                 error = "level \"" + q.name + "\": unknown or mistyped key \"" + key + "\"";
                 return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The rendering quality levels: an ordered list, lowest first, of what each level asks of the
-// renderer (multisampled edges, how many particles the effects emit, whether trails are drawn),
+// renderer (multisampled edges, how many particles the effects emit, whether trails are drawn, at
+// what share of the window's size the round is drawn),
 // and the level in force, which the application's QualitySettings sets and clamps. The list is a
 // project setting (resources/quality_settings.json); an engine that installed none has the
 // built-in three, Low, Medium and High, starting at High.
@@ -17,13 +18,15 @@ struct QualityLevel {
     int multisampling = 4;      // samples per pixel; 0 or 1: none
     float particleDensity = 1;  // share of each effect's particles that are emitted, 0 to 1
     bool trails = true;         // trail renderers are drawn
+    float renderScale = 1;      // the round's share of the window's width and height, 0.25 to 1
 };
 
 class QualityLevels {
 public:
     static std::vector<QualityLevel> Defaults();
 
-    // {"levels": [{"name": "Low", "multisampling": 0, "particles": 0.35, "trails": false}, ...],
+    // {"levels": [{"name": "Low", "multisampling": 0, "particles": 0.35, "trails": false,
+    //              "renderScale": 0.75}, ...],
     //  "start": "High"}. False, with `error`, for anything else (unknown keys included).
     static bool Parse(const std::string& json, std::vector<QualityLevel>& levels, int& start,
                       std::string& error);

@@ -7,6 +7,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -42,6 +43,32 @@ void FitViewport(int dw, int dh, int& vx, int& vy, int& vw, int& vh) {
     vx = (dw - vw) / 2;
     vy = (dh - vh) / 2;
 }
+
+// A framebuffer with a colour and a depth renderbuffer of w x h, multisampled when `samples` is over
+// 1; false, with nothing left made, when the driver cannot complete it.
+bool MakeRenderTarget(int w, int h, int samples, GLuint& fbo, GLuint& color, GLuint& depth) {
+    auto storage = [&](GLuint& rb, GLenum format) {
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (samples > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+    };
+    storage(color, GL_RGBA8);
+    storage(depth, GL_DEPTH_COMPONENT24);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    GLuint rbs[] = {color, depth};
+    glDeleteRenderbuffers(2, rbs);
+    glDeleteFramebuffers(1, &fbo);
+    fbo = color = depth = 0;
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<RenderBackend> CreateGlBackend(bool offscreenDriver, int width, int height,
@@ -228,23 +255,31 @@ bool GlBackend::immediateModeWantsKeyboard() const {
 // ------------------------------------------------------------------ targets
 
 void GlBackend::DestroyTargets() {
-    GLuint fbos[] = {msaaFbo_, resolveFbo_};
-    glDeleteFramebuffers(2, fbos);
-    GLuint rbs[] = {msaaColor_, msaaDepth_, resolveDepth_};
-    glDeleteRenderbuffers(3, rbs);
+    GLuint fbos[] = {msaaFbo_, resolveFbo_, sceneFbo_};
+    glDeleteFramebuffers(3, fbos);
+    GLuint rbs[] = {msaaColor_, msaaDepth_, resolveDepth_, sceneColor_, sceneDepth_};
+    glDeleteRenderbuffers(5, rbs);
     glDeleteTextures(1, &resolveColor_);
     msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
-    targetW_ = targetH_ = 0;
+    sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    targetW_ = targetH_ = sceneW_ = sceneH_ = 0;
 }
 
 void GlBackend::EnsureTargets(int w, int h) {
-    // The quality level in force says how many samples the edges get; a change rebuilds the targets.
-    const int wanted = QualityLevels::Current().multisampling;
-    if (w == targetW_ && h == targetH_ && resolveFbo_ && wanted == wantedSamples_) return;
-    wantedSamples_ = wanted;
+    // The quality level in force says how many samples the edges get and at what share of the
+    // window's pixels the round is drawn; a change rebuilds the targets.
+    const QualityLevel& level = QualityLevels::Current();
+    const int wanted = level.multisampling;
+    const float scale = std::clamp(level.renderScale, 0.25f, 1.0f);
+    if (w == targetW_ && h == targetH_ && resolveFbo_ && wanted == wantedSamples_ && scale == targetScale_)
+        return;
     DestroyTargets();
+    wantedSamples_ = wanted;
+    targetScale_ = scale;
     targetW_ = w;
     targetH_ = h;
+    sceneW_ = scale < 1 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale))) : w;
+    sceneH_ = scale < 1 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale))) : h;
     glGenTextures(1, &resolveColor_);
     glBindTexture(GL_TEXTURE_2D, resolveColor_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -258,31 +293,21 @@ void GlBackend::EnsureTargets(int w, int h) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
 
+    // Drawn smaller, the round gets a target of its own, stretched over the window's afterwards; the
+    // interface is drawn at the window's size over it, so captions stay sharp. Without one the round
+    // is drawn at full size.
+    if ((sceneW_ != w || sceneH_ != h) &&
+        !MakeRenderTarget(sceneW_, sceneH_, 0, sceneFbo_, sceneColor_, sceneDepth_)) {
+        sceneW_ = w;
+        sceneH_ = h;
+    }
+
     // Smooth edges on the tower's rings: as many samples as the level asks, when the driver has them.
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::min(wanted, static_cast<int>(maxSamples));
-    if (samples_ > 1) {
-        glGenRenderbuffers(1, &msaaColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
-        glGenRenderbuffers(1, &msaaDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
-        glGenFramebuffers(1, &msaaFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            GLuint rbs[] = {msaaColor_, msaaDepth_};
-            glDeleteRenderbuffers(2, rbs);
-            glDeleteFramebuffers(1, &msaaFbo_);
-            msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
-            samples_ = 0;
-        }
-    } else {
+    if (samples_ <= 1 || !MakeRenderTarget(sceneW_, sceneH_, samples_, msaaFbo_, msaaColor_, msaaDepth_))
         samples_ = 0;
-    }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -552,17 +577,24 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
     EnsureTargets(dw, dh);
     int vx, vy, vw, vh;
     FitViewport(dw, dh, vx, vy, vw, vh);
+    // The round's own view: the window's, or its share of the smaller target.
+    const bool smaller = sceneFbo_ != 0;
+    const float k = static_cast<float>(sceneW_) / static_cast<float>(dw);
+    auto part = [k, smaller](int v) {
+        return smaller ? static_cast<int>(std::lround(static_cast<float>(v) * k)) : v;
+    };
+    const int sx = part(vx), sy = part(vy), sw = std::max(1, part(vw)), sh = std::max(1, part(vh));
 
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : smaller ? sceneFbo_ : resolveFbo_);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, dw, dh);
+    glViewport(0, 0, sceneW_, sceneH_);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);  // the letterbox bars
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(vx, vy, vw, vh);
+    glViewport(sx, sy, sw, sh);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
+    glScissor(sx, sy, sw, sh);
     if (plan.hasCamera && plan.clearColor) {
         glClearColor(plan.clear.r, plan.clear.g, plan.clear.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -573,8 +605,7 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(InstanceData)),
                      plan.instances.data(), GL_STREAM_DRAW);
     }
-    if (plan.hasBackground) DrawBackground(plan, vw, vh);
-
+    if (plan.hasBackground) DrawBackground(plan, sw, sh);
     if (plan.hasCamera) {
         glUseProgram(worldProgram_);
         Matrix4x4 vp = plan.projection * plan.view;
@@ -606,13 +637,30 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
         DrawTrails(plan);
         glDepthMask(GL_TRUE);
     }
+    if (smaller) {
+        // The round, stretched smoothly over the window's target; the interface over it at full size.
+        glDisable(GL_SCISSOR_TEST);
+        if (msaaFbo_) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glViewport(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+    }
     if (plan.ui) DrawUi(*plan.ui);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     RunImmediateMode(immediateDrawers, dw, dh);
 
-    if (msaaFbo_) {
+    if (msaaFbo_ && !smaller) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
         glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);

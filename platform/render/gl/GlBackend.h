@@ -91,6 +91,10 @@ private:
     GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
     int targetW_ = 0, targetH_ = 0, samples_ = 0;
     int wantedSamples_ = -1;  // what the quality level asked for when the targets were made
+    float targetScale_ = 1;   // ... and the share of the window's size the round is drawn at
+    // The round's target when it is drawn smaller than the window (none at full size).
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneW_ = 0, sceneH_ = 0;
     bool drewFrame_ = false;
     bool reportedGlError_ = false;
     int64_t frames_ = 0;

@@ -17,17 +17,20 @@ TEST(QualityLevels, TheSettingsFileNamesTheLevelsLowestFirstAndWhereALaunchStart
     int start = -1;
     std::string error;
     ASSERT_TRUE(QualityLevels::Parse(
-        R"({"levels": [{"name": "Low", "multisampling": 0, "particles": 0.3, "trails": false},
+        R"({"levels": [{"name": "Low", "multisampling": 0, "particles": 0.3, "trails": false, "renderScale": 0.1},
                        {"name": "High", "multisampling": 4}], "start": "Low"})",
         levels, start, error))
         << error;
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(start, 0);
     EXPECT_FALSE(levels[0].trails);
+    EXPECT_FLOAT_EQ(levels[0].renderScale, 0.25f) << "no smaller than a quarter";
+    EXPECT_FLOAT_EQ(levels[1].renderScale, 1.0f);
     EXPECT_EQ(levels[1].multisampling, 4);
 
     for (const char* bad : {R"({"levels": []})", R"({"levels": [{"name": "A", "fog": 1}]})",
-                            R"({"levels": [{"name": "A"}], "start": "B"})", "not json"})
+                            R"({"levels": [{"name": "A"}], "start": "B"})",
+                            R"({"levels": [{"name": "A", "renderScale": "half"}]})", "not json"})
         EXPECT_FALSE(QualityLevels::Parse(bad, levels, start, error)) << bad;
 }
 
@@ -45,6 +48,7 @@ TEST(QualityLevels, ALevelBelowTheLowestStaysAtTheLowestAndEachStepDownSparesThe
     EXPECT_LT(medium.particleDensity, 1.0f);
     EXPECT_LT(low.particleDensity, medium.particleDensity);
     EXPECT_FALSE(low.trails);
+    EXPECT_LT(low.renderScale, medium.renderScale);
 }
 
 }  // namespace

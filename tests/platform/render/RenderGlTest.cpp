@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/QualityLevels.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/support/TempDir.h"
@@ -100,7 +101,8 @@ protected:
                 Primitives::CreateObject("Splat", quadMesh, Material::Create(Shading::Transparent, "Paint"));
             splat->transform().SetPosition({1.2f * side, -1.5f, 0});
             splat->transform().SetLocalScale({0.6f, 0.6f, 1});
-            splat->GetComponent<MeshRenderer>()->material()->SetColor({1, 0.1f, 0.1f, side < 0 ? 0.0f : 1.0f});
+            splat->GetComponent<MeshRenderer>()->material()->SetColor(
+                {1, 0.1f, 0.1f, side < 0 ? 0.0f : 1.0f});
         }
 
         auto picture = Texture::Create(4, 4, "Yellow");
@@ -172,6 +174,36 @@ TEST_F(RenderGlTest, AResizedWindowKeepsThePortraitViewWithBarsAtTheSides) {
     Vector2 c = renderer->WindowToCanvas(230, 885);
     EXPECT_NEAR(c.x, 200, 1);
     EXPECT_NEAR(c.y, 150, 1);
+}
+
+TEST_F(RenderGlTest, ALowerRenderScaleSoftensTheRoundButNotTheInterface) {
+    // The same frame at the window's size and at half of it, neither multisampled.
+    auto shot = [&](float scale, const std::string& name) {
+        QualityLevels::Install(engine, {{"Level", 0, 1, true, scale}}, 0);
+        engine.RunFrames(2);
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(renderer->Screenshot(path));
+        return Load(path);
+    };
+    const Image full = shot(1, "full.png"), half = shot(0.5f, "half.png");
+    ASSERT_EQ(half.w, full.w);
+    ASSERT_EQ(half.h, full.h);
+
+    // The interface is drawn at full size over the stretched round: its rectangle's edge (window
+    // columns 50 to 149) is as sharp as before.
+    for (int x : {49, 50, 100, 149, 150})
+        EXPECT_TRUE(Near(half.at(x, 885), full.at(x, 885), 1.0f / 255)) << x;
+    EXPECT_TRUE(Near(half.at(100, 885), {1, 0, 1, 1}));
+    // The round is still there (backdrop, the green cube), its edges drawn from fewer pixels.
+    EXPECT_TRUE(Near(half.at(270, 1), top));
+    EXPECT_GT(half.at(270, 480).g, half.at(270, 480).r + 0.2f);
+    int softened = 0;
+    for (int y = 300; y < 660; ++y)
+        for (int x = 100; x < 440; ++x) {
+            const Color a = full.at(x, y), b = half.at(x, y);
+            softened += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.15f ? 1 : 0;
+        }
+    EXPECT_GT(softened, 50);
 }
 
 TEST_F(RenderGlTest, GlCountsTheFrameAsTheNullBackendDoes) {
