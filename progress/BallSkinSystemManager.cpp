@@ -1,6 +1,8 @@
 #include "progress/BallSkinSystemManager.h"
 
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
@@ -22,14 +24,62 @@ struct BallSkinSystemHolder : engine::EngineSystem {
     std::unique_ptr<BallSkinSystemManager> tracker;
 };
 
-// What one slot measures: the value shown as {0}, the target {1}, and the value the progress divides
-// (the level slots measure completed levels, level - 1, but show the level itself).
+// What a slot's achievement counts.
+enum class Count { BestScore, LevelScoreBest, PlayTotal, Level, Rewarded, Days };
+
 struct Goal {
-    const char* caption = nullptr;  // with {0} and {1}
-    int shown = 0;
-    int target = 1;
-    int measured = 0;
+    const char* caption;  // with {0}, the count, and {1}, the target
+    Count count;
+    int target;
 };
+
+// The achievements of slots 1 to 11; slot 0 is always reached, 12 to 14 are the random skins.
+constexpr Goal kGoals[] = {
+    {"Score 200!\n{0}/{1}", Count::BestScore, 200},
+    {"Score 100 in one game!\n{0}/{1}", Count::LevelScoreBest, 100},
+    {"Score 500!\n{0}/{1}", Count::BestScore, 500},
+    {"Play the game 50 times!\n{0}/{1}", Count::PlayTotal, 50},
+    {"Complete 70 levels!\n{0}/{1}", Count::Level, 70},
+    {"Watch 10 videos by tapping Continue!\n{0}/{1}", Count::Rewarded, 10},
+    {"Play the game 3 days in a row!\n{0}/{1}", Count::Days, 3},
+    {"Complete 100 levels!\n{0}/{1}", Count::Level, 100},
+    {"Score 800!\n{0}/{1}", Count::BestScore, 800},
+    {"Play the game 7 days in a row!\n{0}/{1}", Count::Days, 7},
+    {"Complete 150 levels!\n{0}/{1}", Count::Level, 150},
+};
+
+const Goal* GoalOf(int slot) {
+    constexpr int kFirstGoal = 1;
+    const int at = slot - kFirstGoal;
+    return at >= 0 && at < static_cast<int>(std::size(kGoals)) ? &kGoals[at] : nullptr;
+}
+
+// The count a caption shows.
+int Shown(Count count) {
+    ManageStat* stat = ManageStat::Instance();
+    switch (count) {
+        case Count::BestScore:
+            return stat->HighScorePlayPref();
+        case Count::LevelScoreBest:
+            return stat->GetParamInt(kLevelScoreBest, 0);
+        case Count::PlayTotal:
+            return stat->GetParamInt(kPlayTotal, 0);
+        case Count::Level:
+            return stat->LevelPlayPref();
+        case Count::Rewarded:
+            return stat->GetParamInt(kRewarded, 0);
+        case Count::Days:
+            return stat->DaysFromStart() + 1;  // the first day counts
+    }
+    return 0;
+}
+
+// The count the progress divides: the level slots measure the levels completed, one fewer than the
+// level shown, so level 70 reads 70/70 but opens the slot only at 71.
+int Measured(Count count) {
+    const int shown = Shown(count);
+    return count == Count::Level ? shown - 1 : shown;
+}
 
 std::string Fill(const char* caption, int shown, int target) {
     std::string out = caption;
@@ -39,58 +89,6 @@ std::string Fill(const char* caption, int shown, int target) {
     put("{0}", std::to_string(shown));
     put("{1}", std::to_string(target));
     return out;
-}
-
-// The achievements of slots 1 to 11; slot 0 is always reached, 12 to 14 are the random skins.
-bool GoalOf(int slot, Goal& g) {
-    ManageStat* stat = ManageStat::Instance();
-    const int best = stat->HighScorePlayPref();
-    const int level = stat->LevelPlayPref();
-    const int days = stat->DaysFromStart() + 1;  // the first day counts
-    auto param = [stat](const char* key) { return stat->GetParamInt(key, 0); };
-    switch (slot) {
-        case 1:
-            g = {"Score 200!\n{0}/{1}", best, 200, best};
-            return true;
-        case 2: {
-            const int v = param(kLevelScoreBest);
-            g = {"Score 100 in one game!\n{0}/{1}", v, 100, v};
-            return true;
-        }
-        case 3:
-            g = {"Score 500!\n{0}/{1}", best, 500, best};
-            return true;
-        case 4: {
-            const int v = param(kPlayTotal);
-            g = {"Play the game 50 times!\n{0}/{1}", v, 50, v};
-            return true;
-        }
-        case 5:
-            g = {"Complete 70 levels!\n{0}/{1}", level, 70, level - 1};
-            return true;
-        case 6: {
-            const int v = param(kRewarded);
-            g = {"Watch 10 videos by tapping Continue!\n{0}/{1}", v, 10, v};
-            return true;
-        }
-        case 7:
-            g = {"Play the game 3 days in a row!\n{0}/{1}", days, 3, days};
-            return true;
-        case 8:
-            g = {"Complete 100 levels!\n{0}/{1}", level, 100, level - 1};
-            return true;
-        case 9:
-            g = {"Score 800!\n{0}/{1}", best, 800, best};
-            return true;
-        case 10:
-            g = {"Play the game 7 days in a row!\n{0}/{1}", days, 7, days};
-            return true;
-        case 11:
-            g = {"Complete 150 levels!\n{0}/{1}", level, 150, level - 1};
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace
@@ -143,16 +141,14 @@ void BallSkinSystemManager::EndGame() {
 
 float BallSkinSystemManager::ItemProgressGiven(int i) const {
     if (i == 0) return 1;
-    Goal g;
-    if (!GoalOf(i, g)) return 0;
-    return static_cast<float>(g.measured) / static_cast<float>(g.target);
+    const Goal* g = GoalOf(i);
+    return g ? static_cast<float>(Measured(g->count)) / static_cast<float>(g->target) : 0;
 }
 
 std::string BallSkinSystemManager::GivenItemProgress(int txt) const {
     if (txt >= 12 && txt <= 14) return "Use Random!";
-    Goal g;
-    if (!GoalOf(txt, g)) return "";
-    return Fill(g.caption, g.shown, g.target);
+    const Goal* g = GoalOf(txt);
+    return g ? Fill(g->caption, Shown(g->count), g->target) : "";
 }
 
 }  // namespace spindle

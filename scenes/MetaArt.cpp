@@ -64,10 +64,10 @@ std::shared_ptr<engine::Sprite> Sphere(float size, const std::string& name, Surf
                     const float diffuse = 0.45f + 0.6f * std::max(0.0f, Vector3::Dot(normal, light));
                     const float rim = 0.18f * std::pow(1 - normal.z, 2.0f);
                     const Vector3 half = (light + Vector3(0, 0, 1)).normalized();
-                    const float spec = 0.35f * std::pow(std::max(0.0f, Vector3::Dot(normal, half)), 40.0f);
-                    sum = sum + Color(std::min(1.0f, base.r * diffuse + rim + spec),
-                                      std::min(1.0f, base.g * diffuse + rim + spec),
-                                      std::min(1.0f, base.b * diffuse + rim + spec), 1);
+                    const float highlight = 0.35f * std::pow(std::max(0.0f, Vector3::Dot(normal, half)), 40.0f);
+                    sum = sum + Color(std::min(1.0f, base.r * diffuse + rim + highlight),
+                                      std::min(1.0f, base.g * diffuse + rim + highlight),
+                                      std::min(1.0f, base.b * diffuse + rim + highlight), 1);
                 }
             pixels[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)] = sum * 0.25f;
         }

@@ -55,8 +55,9 @@ SceneObject* BuildSettingsPanel(SceneObject* canvas) {
 
     settings->musicOnSprite = metaart::Switch(kSwitch, true);
     settings->musicOffSprite = metaart::Switch(kSwitch, false);
-    settings->vibrateOn = metaart::Switch(kSwitch, true);
-    settings->vibrateOff = metaart::Switch(kSwitch, false);
+    // The two switches look alike; each is told from its own pair of faces.
+    settings->vibrateOn = settings->musicOnSprite;
+    settings->vibrateOff = settings->musicOffSprite;
     const Color iconInk{0.45f, 0.32f, 0.95f, 1};
     Image* sound = SwitchRow(page, "SoundButton", "SOUND", metaart::Speaker(84, iconInk), 120);
     sound->sprite = settings->musicOnSprite;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,14 +48,24 @@ std::vector<std::shared_ptr<engine::Sprite>> SkinPictures(int count, float size)
         if (!ball->sphereBallObject.empty()) models.push_back(ball->sphereBallObject.front().get());
         for (const auto& o : ball->objectsBall) models.push_back(o.get());
     }
-    std::shared_ptr<engine::Sprite> mystery;
+    // Each thumbnail is a lit sphere painted pixel by pixel from its skin's picture; they do not depend
+    // on one another, so they are painted side by side.
+    std::vector<std::future<std::shared_ptr<engine::Sprite>>> thumbs;
     for (int i = 0; i < count; ++i) {
         const engine::SceneObject* model =
             static_cast<size_t>(i) < models.size() ? models[static_cast<size_t>(i)] : nullptr;
         const auto* renderer = model ? model->GetComponent<engine::MeshRenderer>() : nullptr;
-        const auto material = renderer ? renderer->sharedMaterial() : nullptr;
-        if (material) {
-            out.push_back(metaart::BallThumb(*material, size));
+        std::shared_ptr<engine::Material> material = renderer ? renderer->sharedMaterial() : nullptr;
+        if (material)
+            thumbs.push_back(std::async(std::launch::async,
+                                        [material, size] { return metaart::BallThumb(*material, size); }));
+        else
+            thumbs.emplace_back();
+    }
+    std::shared_ptr<engine::Sprite> mystery;
+    for (auto& thumb : thumbs) {
+        if (thumb.valid()) {
+            out.push_back(thumb.get());
         } else {
             if (!mystery) mystery = metaart::MysteryBall(size);
             out.push_back(mystery);
@@ -69,11 +81,17 @@ struct CoinCardLayout {
     float scale;
 };
 
+// The pictures every card or every cell repeats, painted once for all of them.
+struct ShopArt {
+    std::shared_ptr<engine::Sprite> card, cardTick, coin;
+    std::shared_ptr<engine::Sprite> cell, cellTick, padlock, bar, badge;
+};
+
 void CoinSkin(ShopPageManager* shop, SceneObject* list, int i, Vector2 at, const CoinCardLayout& l,
-              const std::shared_ptr<engine::Sprite>& picture) {
+              const ShopArt& art, const std::shared_ptr<engine::Sprite>& picture) {
     const float k = l.scale;
     SceneObject* card = Node("CoinSkin" + std::to_string(i), list, kCentre, l.card, at);
-    AddImage(card, metaart::Tile(l.card), Color(0.96f, 0.95f, 1, 1));
+    AddImage(card, art.card, Color(0.96f, 0.95f, 1, 1));
     Picture("Ball", card, picture, kCentre, {220 * k, 220 * k}, {0, 62 * k});
 
     const Vector2 button = l.button;
@@ -83,14 +101,14 @@ void CoinSkin(ShopPageManager* shop, SceneObject* list, int i, Vector2 at, const
     buy.button->onClick.Add(shop, [i](ShopPageManager& s, SceneObject*) { s.Available(i); });
     const float lift = button.y * 0.05f;
     const int font = static_cast<int>(46 * k);
-    Image* coin = Picture("Coin", buy.object, art::Coin(), kCentre, {58 * k, 58 * k}, {-62 * k, lift});
+    Image* coin = Picture("Coin", buy.object, art.coin, kCentre, {58 * k, 58 * k}, {-62 * k, lift});
     const int price = static_cast<size_t>(i) < shop->price.size() ? shop->price[static_cast<size_t>(i)] : 0;
     Text* cost = Label("Price", buy.object, std::to_string(price), font, FontStyle::Bold, Color::white(),
                        kCentre, {140 * k, button.y * 0.7f}, {32 * k, lift});
     Text* select = Label("Select", buy.object, "SELECT", static_cast<int>(42 * k), FontStyle::Bold,
                          Color::white(), kCentre, {button.x - 20, button.y * 0.7f}, {0, lift});
     select->sceneObject()->SetActive(false);
-    Image* tick = Picture("Tick", card, metaart::Tick(100 * k), kCentre, {100 * k, 100 * k}, {0, buttonY});
+    Image* tick = Picture("Tick", card, art.cardTick, kCentre, {100 * k, 100 * k}, {0, buttonY});
     tick->sceneObject()->SetActive(false);
 
     ShopObject o;
@@ -104,23 +122,22 @@ void CoinSkin(ShopPageManager* shop, SceneObject* list, int i, Vector2 at, const
     shop->priceHide.emplace_back(cost->sceneObject());
 }
 
-void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 at,
+void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 at, const ShopArt& art,
                      const std::shared_ptr<engine::Sprite>& picture) {
-    Buttons b = MakeButton("SkinCell" + std::to_string(i), cells, kCentre, kCell, at, metaart::Tile(kCell));
+    Buttons b = MakeButton("SkinCell" + std::to_string(i), cells, kCentre, kCell, at, art.cell);
     b.button->onClick.Add(shop, [i](ShopPageManager& s, SceneObject*) { s.OnClickItem(i); });
     auto* item = b.object->AddComponent<ShopItem>();
 
     Picture("Ball", b.object, picture, kCentre, {96, 96}, {0, 72});
 
     SceneObject* open = Node("Available", b.object, kCentre, {54, 54}, {112, 94});
-    AddImage(open, metaart::Tick(54));
+    AddImage(open, art.cellTick);
     SceneObject* locked = Node("UnAvailable", b.object, kCentre, {60, 60}, {0, 72});
-    AddImage(locked, metaart::Padlock(60));
+    AddImage(locked, art.padlock);
     SceneObject* progress = Node("Progress", b.object, kCentre, {240, 20}, {0, -104});
-    Picture("Track", progress, pageart::Bar({240, 20}), kCentre, {240, 20}, {0, 0},
-            Color(0.82f, 0.78f, 0.93f, 1));
-    Image* fill = Picture("Fill", progress, pageart::Bar({240, 20}), kCentre, {240, 20}, {0, 0},
-                          Color(0.45f, 0.32f, 0.95f, 1));
+    Picture("Track", progress, art.bar, kCentre, {240, 20}, {0, 0}, Color(0.82f, 0.78f, 0.93f, 1));
+    Image* fill =
+        Picture("Fill", progress, art.bar, kCentre, {240, 20}, {0, 0}, Color(0.45f, 0.32f, 0.95f, 1));
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->SetFillAmount(0);
@@ -134,8 +151,8 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     item->procImg = fill;
     item->caption = caption;
     // The badge of the skin the ball wears, where the progress bar of a skin still to earn would be.
-    Image* worn = Picture("InUse", b.object, art::Pill(150, 44), kCentre, {150, 44}, {0, -102},
-                          Color(0.25f, 0.78f, 0.42f, 1));
+    Image* worn =
+        Picture("InUse", b.object, art.badge, kCentre, {150, 44}, {0, -102}, Color(0.25f, 0.78f, 0.42f, 1));
     Label("Caption", worn->sceneObject(), "IN USE", 28, FontStyle::Bold, Color::white(), kCentre, {150, 40},
           {0, 1});
     worn->sceneObject()->SetActive(false);
@@ -190,7 +207,7 @@ ShopPageManager* BuildShopPage(SceneObject* canvas, const std::vector<int>& pric
     close.button->onClick.Add(shop, &ShopPageManager::CloseBtnClick);
 
     Card(page, {0, -110}, {980, 1560}, "SHOP", pageart::Purple());
-    shop->ballSprites = SkinPictures(std::max<int>(kCells, static_cast<int>(shop->price.size())), 300);
+    shop->ballSprites = SkinPictures(std::max<int>(kCells, static_cast<int>(shop->price.size())), 220);
 
     // Two tabs: the balls sold for coins, and the balls earned by achievements.
     const Tone resting{{0.72f, 0.68f, 0.84f, 1}, {0.62f, 0.58f, 0.76f, 1}, {0.48f, 0.44f, 0.62f, 1}};
@@ -219,6 +236,9 @@ ShopPageManager* BuildShopPage(SceneObject* canvas, const std::vector<int>& pric
     const CoinCardLayout card{{cardW, cardH}, {240 * scale, std::max(96.0f, 110 * scale)}, scale};
     shop->buyBtnSprite = ButtonFace(card.button, pageart::Green());
     shop->selectBtnSprite = ButtonFace(card.button, pageart::Blue());
+    const ShopArt art{metaart::Tile(card.card), metaart::Tick(100 * scale), art::Coin(),
+                      metaart::Tile(kCell),     metaart::Tick(54),          metaart::Padlock(60),
+                      pageart::Bar({240, 20}),  art::Pill(150, 44)};
     const float middle = (kListTop + kListFoot) / 2;
     for (int i = 0; i < count; ++i) {
         const int row = i / columns, inRow = std::min(columns, count - row * columns);
@@ -226,7 +246,7 @@ ShopPageManager* BuildShopPage(SceneObject* canvas, const std::vector<int>& pric
             (static_cast<float>(i % columns) - static_cast<float>(inRow - 1) / 2) * (cardW + kGap);
         const float y =
             middle + (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * (cardH + kGap);
-        CoinSkin(shop, list, i, {x, y}, card, shop->ballSprites[static_cast<size_t>(i)]);
+        CoinSkin(shop, list, i, {x, y}, card, art, shop->ballSprites[static_cast<size_t>(i)]);
     }
 
     // The achievement skins, three to a row; their list shows when its tab is pressed.
@@ -240,7 +260,7 @@ ShopPageManager* BuildShopPage(SceneObject* canvas, const std::vector<int>& pric
         const float y =
             middle +
             (static_cast<float>(cellRows - 1) / 2 - static_cast<float>(i / kCellColumns)) * (kCell.y + kGap);
-        AchievementCell(shop, cells, i, {x, y}, shop->ballSprites[static_cast<size_t>(i)]);
+        AchievementCell(shop, cells, i, {x, y}, art, shop->ballSprites[static_cast<size_t>(i)]);
     }
     achievements->SetActive(false);
 

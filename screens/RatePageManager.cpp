@@ -44,11 +44,10 @@ int RatePageManager::FilledStars() const {
 }
 
 void RatePageManager::RateusButtonClick(engine::SceneObject* btnObj) {
-    PressBounce(btnObj, downScale, downSpeed, upSpeed, this, [this] {
-        engine::Application::OpenURL(GetMyURL());
-        // Back from the store, the player finds the level-complete page without the question.
-        sceneObject()->SetActive(false);
-    });
+    // The panel stays up behind the store (its no-thanks closes it); "RateFinal" keeps it from
+    // coming back.
+    PressBounce(btnObj, downScale, downSpeed, upSpeed, this,
+                [] { engine::Application::OpenURL(GetMyURL()); });
 }
 
 std::string RatePageManager::GetMyURL() {

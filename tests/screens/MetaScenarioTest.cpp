@@ -255,7 +255,7 @@ TEST_F(Meta, TheFifthCompletionShowsTheRatingPanelAndItsRateButtonEndsTheQuestio
     EXPECT_EQ(fifth["rating"]["panelStars"], 3);
     const json rated = Dump("rated");
     EXPECT_EQ(rated["prefs"]["RateFinal"], 1);
-    EXPECT_FALSE(rated["pages"]["RatePanel"].get<bool>());
+    EXPECT_TRUE(rated["pages"]["RatePanel"].get<bool>()) << "left up until declined or the page goes";
     EXPECT_NE(Log().find("details?id=com.spindlecrash.game"), std::string::npos);
 
     // Five more completions later (the counter at 4 again): no panel once the player has rated.

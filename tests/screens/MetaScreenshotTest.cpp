@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/render/UiDrawList.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/screens/PageColours.h"
 #include "tests/screens/PagesTestScene.h"
 #include "tests/support/Picture.h"
 #include "tests/support/Process.h"
@@ -24,28 +24,12 @@ namespace {
 
 using engine::Color;
 using engine::Rect;
+using pagestest::Hue;
+using pagestest::ShareIn;
+using pagestest::White;
 using testsupport::Picture;
 using testsupport::ToHsv;
 
-// The share of the picture's pixels inside `r` (canvas units, origin at the bottom left) for which
-// `test` holds.
-template <class F>
-float ShareIn(const Picture& p, const Rect& r, F test) {
-    const float k = static_cast<float>(p.w) / engine::UiDrawList::kCanvasWidth;
-    const float h = engine::UiDrawList::kCanvasHeight;
-    return p.Share(r.x * k / static_cast<float>(p.w), (h - r.yMax()) * k / static_cast<float>(p.h),
-                   r.xMax() * k / static_cast<float>(p.w), (h - r.y) * k / static_cast<float>(p.h), test);
-}
-
-auto Hue(float from, float to) {
-    return [from, to](const Color& c) {
-        const auto s = ToHsv(c);
-        return s.sat > 0.45f && s.val > 0.45f && s.hue >= from && s.hue <= to;
-    };
-}
-bool White(const Color& c) {
-    return c.r > 0.93f && c.g > 0.93f && c.b > 0.93f;
-}
 bool Grey(const Color& c) {
     return ToHsv(c).sat < 0.25f && ToHsv(c).val > 0.5f;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/screens/PageColours.h"
 #include "tests/screens/PagesTestScene.h"
 #include "tests/support/Picture.h"
 #include "tests/support/Process.h"
@@ -25,36 +26,12 @@ namespace {
 using engine::Color;
 using engine::Rect;
 
-using testsupport::Hsv;
+using pagestest::Hue;
+using pagestest::ShareIn;
+using pagestest::White;
 using testsupport::Picture;
 using testsupport::ToHsv;
 
-// The share of the picture's pixels inside `r` (canvas units, origin at the bottom left) for which
-// `test` holds.
-template <class F>
-float ShareIn(const Picture& p, const Rect& r, F test) {
-    const float k = static_cast<float>(p.w) / engine::UiDrawList::kCanvasWidth;
-    const int x0 = std::max(0, static_cast<int>(r.x * k)), x1 = std::min(p.w, static_cast<int>(r.xMax() * k));
-    const int y0 = std::max(0, static_cast<int>((engine::UiDrawList::kCanvasHeight - r.yMax()) * k));
-    const int y1 = std::min(p.h, static_cast<int>((engine::UiDrawList::kCanvasHeight - r.y) * k));
-    int hit = 0, all = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x, ++all)
-            hit += test(p.px[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)]) ? 1
-                                                                                                          : 0;
-    return all ? static_cast<float>(hit) / static_cast<float>(all) : 0;
-}
-
-// A saturated colour of hue between `from` and `to` degrees.
-auto Hue(float from, float to) {
-    return [from, to](const Color& c) {
-        const Hsv s = ToHsv(c);
-        return s.sat > 0.45f && s.val > 0.45f && s.hue >= from && s.hue <= to;
-    };
-}
-bool White(const Color& c) {
-    return c.r > 0.93f && c.g > 0.93f && c.b > 0.93f;
-}
 bool Dark(const Color& c) {
     return ToHsv(c).val < 0.35f;
 }

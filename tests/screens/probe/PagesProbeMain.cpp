@@ -29,6 +29,13 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+// The words of a command, one space between each.
+std::string Joined(const Args& words) {
+    std::string line;
+    for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
+    return line;
+}
+
 // The dump's value at a dotted path, or null.
 nlohmann::json At(const nlohmann::json& root, const std::string& path) {
     const nlohmann::json* node = &root;
@@ -90,18 +97,14 @@ int main(int argc, char** argv) {
             });
         ctx.commands.Register("say", "say TEXT...", 1, 64, nullptr,
                               [](engine::AppContext&, const Args& a) -> std::function<bool()> {
-                                  std::string line;
-                                  for (const std::string& word : a) line += (line.empty() ? "" : " ") + word;
                                   if (spindle::MainPageManager* pages = spindle::MainPageManager::Instance())
-                                      pages->DebugOut(line);
+                                      pages->DebugOut(Joined(a));
                                   return nullptr;
                               });
         ctx.commands.Register("message", "message TEXT...", 1, 64, nullptr,
                               [](engine::AppContext&, const Args& a) -> std::function<bool()> {
-                                  std::string text;
-                                  for (const std::string& word : a) text += (text.empty() ? "" : " ") + word;
                                   if (spindle::MainPageManager* pages = spindle::MainPageManager::Instance())
-                                      pages->ShowMessage(text);
+                                      pages->ShowMessage(Joined(a));
                                   return nullptr;
                               });
         ctx.commands.Register(
