@@ -36,11 +36,10 @@ public:
     engine::Ref<MainMenuManager> mainMenuPage;
     engine::Ref<GameOverPage> gameOverPage;
     engine::Ref<GameWinPage> gameWinPage;
-    // The banner is the ad front's; nothing here uses it.
     engine::Ref<RatePage> ratePage;
     engine::Ref<ShopPageManager> shopPage;
     engine::Ref<MessagePage> msgPage;
-    engine::Ref<BannerManager> bannerPage;
+    engine::Ref<BannerManager> bannerPage;  // the ad front's banner; nothing here uses it
     engine::Ref<engine::SceneObject> loadingPage;  // the loading overlay of the interstitial gates
     bool isShopPage = false;                       // the shop gate ran; the shop switches to its skins
     float downScale = 0.93f;
