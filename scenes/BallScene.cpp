@@ -165,7 +165,11 @@ BallParts BuildBall(const PlaySceneData& d) {
     ball->AddComponent<BallEffectManager>();
     auto* body = ball->AddComponent<engine::Rigidbody>();
     body->SetUseGravity(false);
-    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    // The ball moves only along the tower's axis: no contact (a seam between a wall and a free part,
+    // the edge of a flying part) can push it sideways off the tower.
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation |
+                         engine::RigidbodyConstraints::FreezePositionX |
+                         engine::RigidbodyConstraints::FreezePositionZ);
     // Raised so that at the bottom of a bounce it stays clear of the floor: a bouncing ball never
     // smashes; driven down, it enters the next floor and smashes it.
     auto* collider = ball->AddComponent<engine::SphereCollider>();
