@@ -13,6 +13,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/Pages.h"
 #include "scenes/PlayScene.h"
+#include "scenes/TowerReadout.h"
 #include "screens/PagesDump.h"
 
 namespace spindle {
@@ -75,6 +76,7 @@ void InstallGame(engine::AppContext& ctx) {
     // The pages read the command line's --debug-console when the scene is built.
     PagesSetup::debugConsole = ctx.options.debugConsole;
     RegisterPagesDump(ctx.dump);
+    ctx.tower = ReadTower;
 }
 
 }  // namespace spindle

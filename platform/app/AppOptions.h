@@ -24,6 +24,7 @@ struct AppOptions {
     std::string script;              // --script FILE
     bool autoplay = false;           // --autoplay
     int autoplayLevels = 1;          // --autoplay-levels
+    std::string autoplaySkill;       // --autoplay-skill; empty: the perfect player
     std::string logFile;             // --log FILE
     std::string screenshot;          // --screenshot FILE
     std::string adsConfig;           // --ads-config URL
