@@ -130,6 +130,7 @@ UiSystem& UiSystem::Get() {
 }
 
 void UiSystem::Queue(const InputEvent& e) {
+    if (onQueued) onQueued(e);
     queue_.push_back(e);
 }
 

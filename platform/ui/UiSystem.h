@@ -12,6 +12,7 @@
 // area. A button clicks when the press that began on it is released over it, unless the finger
 // moved far enough to drag the scrolling view it is in.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -43,6 +44,8 @@ public:
 
     // Applied in the next input step, in order.
     void Queue(const InputEvent& e);
+    // Told of every event as it is queued, whoever queues it (a recording of the session).
+    std::function<void(const InputEvent&)> onQueued;
 
     // ---- input state of this frame
     bool GetKey(KeyCode k) const { return Flag(keys_, k); }
