@@ -23,8 +23,6 @@ namespace engine {
 
 namespace {
 
-// How often (frames) a page is looked up again while none is found.
-constexpr int kPollFrames = 12;
 // The longest game time it waits for a page or a control before it gives up going on.
 constexpr double kPatience = 10;
 // Floors read ahead: more than any press smashes before the player looks again.

@@ -15,6 +15,7 @@
 #include "gameplay/BallManager.h"
 #include "gameplay/BallMovingManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/RoadManager.h"
 #include "gameplay/ShootBallManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/PlayScene.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/PinnedLayouts.h"
 
 namespace roundtest {
 
@@ -53,6 +55,8 @@ struct Round : testsupport::FrameDriver<Round> {
         if (gl) renderer = RenderSystem::Install(*engine, RenderSystem::Backend::Gl);
         engine->RegisterScene("Play", BuildPlayScene);
         engine->LoadSceneNow("Play");
+        // Level 1 on the layouts these tests are written against: five empty floors over walls.
+        testsupport::PinLayouts(*GameManager::Instance()->roadBuilderObj);
         Frame();
     }
     ~Round() { PreferenceStore::SetCurrent(nullptr); }

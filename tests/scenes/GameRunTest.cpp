@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/GameRun.h"
+#include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -16,11 +17,12 @@ using testsupport::WriteText;
 
 namespace {
 
-// Every run here starts at the same device time and up-time, so that its log repeats exactly.
+// Every run here starts at the same device time and up-time, so that its log repeats exactly, and
+// on the pinned layouts (level 1: 40 floors).
 GameRun RunAtFixedClock(const testsupport::TempDir& dir, const std::string& script,
                         std::vector<std::string> extra = {}) {
     extra.insert(extra.end(), {"--device-time", "2027-03-01T10:00:00", "--uptime", "500"});
-    return testsupport::RunGame(dir, script, extra);
+    return testsupport::RunGame(dir, script, extra, {testsupport::PinnedResources(dir)});
 }
 
 TEST(GameRun, AFreshPlaySceneStartsLevelOneWithFortyFloors) {

@@ -12,6 +12,7 @@
 
 #include "gameplay/BackgroundColorManager.h"
 #include "tests/support/Picture.h"
+#include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
@@ -41,7 +42,7 @@ TEST(Screenshot, TheLoadingScreenAndTheTowerShowTheirColours) {
     auto r = testsupport::RunUnderXvfb(
         xvfb, "1280x1024x24", SC_GAME_BINARY,
         {"--headless", "--data-dir", dir.file("data"), "--seed", "3", "--script", dir.file("script.txt")},
-        dir.path().string());
+        dir.path().string(), {testsupport::PinnedResources(dir)});  // walls from the sixth floor on
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     // The loading screen: the soft gradient, and the name in white across the middle.

@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "tests/screens/PagesTestScene.h"
 #include "tests/support/Picture.h"
+#include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
@@ -104,7 +105,7 @@ TEST(PagesScreenshot, ThePagesShowTheirControlsWhereTheLayoutPutsThemAndPressesT
     auto r = testsupport::RunUnderXvfb(
         xvfb, "1280x1024x24", SC_PAGES_PROBE,
         {"--headless", "--data-dir", file("data"), "--seed", "5", "--script", file("script.txt")},
-        dir.path().string());
+        dir.path().string(), {testsupport::PinnedResources(dir)});  // a crash on walls near the top
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     // The presses at the centres did what those buttons do.
