@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/GameRun.h"
-#include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -17,15 +16,21 @@ using testsupport::WriteText;
 
 namespace {
 
-// Every run here starts at the same device time and up-time, so that its log repeats exactly, and
-// on the pinned layouts (level 1: 40 floors).
+// Every run here starts at the same device time and up-time, so that its log repeats exactly.
 GameRun RunAtFixedClock(const testsupport::TempDir& dir, const std::string& script,
                         std::vector<std::string> extra = {}) {
     extra.insert(extra.end(), {"--device-time", "2027-03-01T10:00:00", "--uptime", "500"});
-    return testsupport::RunGame(dir, script, extra, {testsupport::PinnedResources(dir)});
+    return testsupport::RunGame(dir, script, extra);
 }
 
-TEST(GameRun, AFreshPlaySceneStartsLevelOneWithFortyFloors) {
+// The floors of level 1's tower: the first layout of the scene data.
+int FirstLayoutFloors() {
+    const auto scene =
+        nlohmann::json::parse(ReadText(std::string(SC_SOURCE_DIR) + "/resources/play_scene.json"));
+    return scene["roadSetting"][0]["len"].get<int>();
+}
+
+TEST(GameRun, AFreshPlaySceneStartsLevelOneOnItsFirstLayout) {
     testsupport::TempDir dir;
     GameRun r = RunAtFixedClock(dir, "wait 1\nDUMP\nquit\n", {"--scene", "Play", "--seed", "5"});
     ASSERT_EQ(r.dumps.size(), 1u);
@@ -34,7 +39,7 @@ TEST(GameRun, AFreshPlaySceneStartsLevelOneWithFortyFloors) {
     ASSERT_TRUE(d.contains("round")) << d.dump(2);
     const nlohmann::json& round = d["round"];
     EXPECT_EQ(round["level"], 1);
-    EXPECT_EQ(round["floors"], 40);
+    EXPECT_EQ(round["floors"], FirstLayoutFloors());
     EXPECT_EQ(round["smashed"], 0);
     EXPECT_EQ(round["score"], 0);
     EXPECT_EQ(round["stars"], 0);
@@ -58,7 +63,7 @@ TEST(GameRun, TheLoadingSceneMovesToPlayAfterFourSeconds) {
     EXPECT_FALSE(r.dumps[0].contains("round"));
     EXPECT_EQ(r.dumps[1]["scene"], "Loading");
     EXPECT_EQ(r.dumps[2]["scene"], "Play");
-    EXPECT_EQ(r.dumps[2]["round"]["floors"], 40);
+    EXPECT_EQ(r.dumps[2]["round"]["floors"], FirstLayoutFloors());
     // The log's first round line comes just after the 4 s hold.
     const size_t at = r.log.find(" L LevelComplete");
     ASSERT_NE(at, std::string::npos);
