@@ -11,6 +11,7 @@
 
 #include "platform/app/Autoplay.h"
 #include "platform/app/DeviceCommands.h"
+#include "platform/app/DeviceOverlay.h"
 #include "platform/app/InputCommands.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/Recorder.h"
@@ -193,6 +194,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
                 offscreen->SetDrawOnDemand(true);
         }
         if (!RenderSystem::Get()) RenderSystem::Install(engine, RenderSystem::Backend::Null);
+        InstallDeviceOverlay(engine);
         ctx.screenshot = [](const std::string& path) {
             RenderSystem* r = RenderSystem::Get();
             return r && r->Screenshot(path);

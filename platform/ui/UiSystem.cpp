@@ -285,6 +285,7 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
         }
         if (cut) AppendClipped(out, scratch_, e.clip);
     }
+    if (topLayer_) topLayer_(out);
 }
 
 // ------------------------------------------------------------------ input
