@@ -130,4 +130,16 @@ inline void QuickFire(Round& r, float drainPerSecond) {
     r.meter()->shootSpeed = drainPerSecond;
 }
 
+// Play started, the meter made quick and the finger held until eight floors are smashed in fire
+// mode, then a tenth of a second more, the ball burning down through the walls. False when fire
+// mode did not come in time.
+inline bool BurnDown(Round& r) {
+    r.Play();
+    QuickFire(r, 0.05f);
+    r.Finger(true);
+    if (!r.RunUntil([&] { return r.game()->smashed() >= 8; }, 2) || !r.look()->IsFireMode()) return false;
+    r.Run(0.1);
+    return true;
+}
+
 }  // namespace roundtest

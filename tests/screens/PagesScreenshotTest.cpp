@@ -30,22 +30,6 @@ using testsupport::Hsv;
 using testsupport::Picture;
 using testsupport::ToHsv;
 
-// The share of the picture's pixels inside `r` (canvas units, origin at the bottom left) for which
-// `test` holds.
-template <class F>
-float ShareIn(const Picture& p, const Rect& r, F test) {
-    const float k = static_cast<float>(p.w) / engine::UiDrawList::kCanvasWidth;
-    const int x0 = std::max(0, static_cast<int>(r.x * k)), x1 = std::min(p.w, static_cast<int>(r.xMax() * k));
-    const int y0 = std::max(0, static_cast<int>((engine::UiDrawList::kCanvasHeight - r.yMax()) * k));
-    const int y1 = std::min(p.h, static_cast<int>((engine::UiDrawList::kCanvasHeight - r.y) * k));
-    int hit = 0, all = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x, ++all)
-            hit += test(p.px[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)]) ? 1
-                                                                                                          : 0;
-    return all ? static_cast<float>(hit) / static_cast<float>(all) : 0;
-}
-
 // A saturated colour of hue between `from` and `to` degrees.
 auto Hue(float from, float to) {
     return [from, to](const Color& c) {
@@ -122,36 +106,37 @@ TEST(PagesScreenshot, ThePagesShowTheirControlsWhereTheLayoutPutsThemAndPressesT
     // buttons, the coin balance's gold coin.
     Picture menu(file("menu.png"));
     ASSERT_GT(menu.w, 0);
-    EXPECT_GT(ShareIn(menu, at.at("MainMenu/PlayButton"), Hue(90, 150)), 0.45f);
-    EXPECT_GT(ShareIn(menu, at.at("MainMenu/PlayButton"), White), 0.05f);
-    EXPECT_GT(ShareIn(menu, at.at("MainMenu/SettingsButton"), Hue(250, 300)), 0.4f);
-    EXPECT_GT(ShareIn(menu, at.at("MainMenu/ShopButton"), Hue(250, 300)), 0.4f);
-    EXPECT_GT(ShareIn(menu, at.at("MainMenu/CoinPill/CoinIcon"), Hue(35, 60)), 0.3f);
+    EXPECT_GT(menu.ShareInCanvas(at.at("MainMenu/PlayButton"), Hue(90, 150)), 0.45f);
+    EXPECT_GT(menu.ShareInCanvas(at.at("MainMenu/PlayButton"), White), 0.05f);
+    EXPECT_GT(menu.ShareInCanvas(at.at("MainMenu/SettingsButton"), Hue(250, 300)), 0.4f);
+    EXPECT_GT(menu.ShareInCanvas(at.at("MainMenu/ShopButton"), Hue(250, 300)), 0.4f);
+    EXPECT_GT(menu.ShareInCanvas(at.at("MainMenu/CoinPill/CoinIcon"), Hue(35, 60)), 0.3f);
 
     // Mid-run: the level bar's two ends in the level's colour with dark numbers; the fire ring is up,
     // its flame in fire colours.
     Picture run(file("ingame.png"));
     ASSERT_GT(run.w, 0);
     for (const char* end : {"GameUi/LevelBar/Progress/LevelFrom", "GameUi/LevelBar/Progress/LevelTo"}) {
-        EXPECT_GT(ShareIn(run, at.at(end), [](const Color& c) { return ToHsv(c).sat > 0.4f; }), 0.3f) << end;
-        EXPECT_GT(ShareIn(run, at.at(end), Dark), 0.03f) << end;
+        EXPECT_GT(run.ShareInCanvas(at.at(end), [](const Color& c) { return ToHsv(c).sat > 0.4f; }), 0.3f)
+            << end;
+        EXPECT_GT(run.ShareInCanvas(at.at(end), Dark), 0.03f) << end;
     }
-    EXPECT_GT(ShareIn(run, at.at("GameUi/FireRing/Fire"), Hue(0, 55)), 0.2f);
+    EXPECT_GT(run.ShareInCanvas(at.at("GameUi/FireRing/Fire"), Hue(0, 55)), 0.2f);
 
     // Level complete: gold stars over the card, the gold coin of the gain, green next, blue home.
     Picture win(file("win.png"));
     ASSERT_GT(win.w, 0);
-    EXPECT_GT(ShareIn(win, at.at("GameWin/StarMiddle"), Hue(35, 60)), 0.15f);
-    EXPECT_GT(ShareIn(win, at.at("GameWin/GainPill/CoinIcon"), Hue(35, 60)), 0.3f);
-    EXPECT_GT(ShareIn(win, at.at("GameWin/NextButton"), Hue(90, 150)), 0.45f);
-    EXPECT_GT(ShareIn(win, at.at("GameWin/HomeButton"), Hue(200, 240)), 0.45f);
+    EXPECT_GT(win.ShareInCanvas(at.at("GameWin/StarMiddle"), Hue(35, 60)), 0.15f);
+    EXPECT_GT(win.ShareInCanvas(at.at("GameWin/GainPill/CoinIcon"), Hue(35, 60)), 0.3f);
+    EXPECT_GT(win.ShareInCanvas(at.at("GameWin/NextButton"), Hue(90, 150)), 0.45f);
+    EXPECT_GT(win.ShareInCanvas(at.at("GameWin/HomeButton"), Hue(200, 240)), 0.45f);
 
     // Game over: orange restart, blue home, the best score's gold crown.
     Picture over(file("over.png"));
     ASSERT_GT(over.w, 0);
-    EXPECT_GT(ShareIn(over, at.at("GameOver/RestartPanel/RestartButton"), Hue(15, 45)), 0.45f);
-    EXPECT_GT(ShareIn(over, at.at("GameOver/RestartPanel/HomeButton"), Hue(200, 240)), 0.45f);
-    EXPECT_GT(ShareIn(over, at.at("GameOver/BestPill/Crown"), Hue(35, 60)), 0.2f);
+    EXPECT_GT(over.ShareInCanvas(at.at("GameOver/RestartPanel/RestartButton"), Hue(15, 45)), 0.45f);
+    EXPECT_GT(over.ShareInCanvas(at.at("GameOver/RestartPanel/HomeButton"), Hue(200, 240)), 0.45f);
+    EXPECT_GT(over.ShareInCanvas(at.at("GameOver/BestPill/Crown"), Hue(35, 60)), 0.2f);
 }
 
 }  // namespace
