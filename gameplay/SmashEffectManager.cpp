@@ -1,7 +1,6 @@
 #include "gameplay/SmashEffectManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "gameplay/CameraShakeManager.h"
 #include "platform/core/Clock.h"
@@ -23,7 +22,7 @@ void SmashEffectManager::Burst(const engine::Color& floor) {
     if (engine::ParticleSystem* ps = flash.get()) ps->Play();
     if (CameraShakeManager* camera = CameraShakeManager::Instance()) camera->Shake(shake, shakeTime);
     // The ring: the floor's colour lifted toward white, so it shows on the floor below.
-    ringColour_ = engine::Color::Lerp(floor, engine::Color::white(), 0.75f);
+    ringColour_ = engine::Color::Lerp(floor, engine::Color::white(), 0.6f);
     age_ = 0;
     Update();
 }
@@ -39,7 +38,7 @@ void SmashEffectManager::Update() {
     const float grow = 1 - (1 - t) * (1 - t);
     const float size = ringFrom + (ringTo - ringFrom) * grow;
     r->transform().SetLocalScale({size, size, size});
-    if (auto m = r->material()) m->SetColor({ringColour_.r, ringColour_.g, ringColour_.b, std::sqrt(1 - t)});
+    if (auto m = r->material()) m->SetColor({ringColour_.r, ringColour_.g, ringColour_.b, 0.75f * (1 - t)});
 }
 
 }  // namespace spindle

@@ -20,7 +20,7 @@ public:
     engine::Ref<engine::ParticleSystem> flash;  // the flash of light
     engine::Ref<engine::MeshRenderer> ring;     // the ring on the floor, flat, one unit across
     float ringFrom = 0.5f, ringTo = 1.8f;       // its size, units across (from just round the ball)
-    float ringTime = 0.3f;                      // seconds
+    float ringTime = 0.25f;                     // seconds
     float shake = 0.035f;                       // camera shake, units
     float shakeTime = 0.16f;                    // seconds
 

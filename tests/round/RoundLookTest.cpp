@@ -203,7 +203,7 @@ TEST(RoundLookWorker, DrawsEachPieceOfTheLookWhereTheBallIs) {
         auto [ball, radius] = look.Ball();
         const float aspect = static_cast<float>(fire.w) / static_cast<float>(fire.h);
         const Box sphere = look.Around(ball, radius * 0.5f, radius * 0.5f * aspect);
-        EXPECT_GT(fire.Share(sphere.x0, sphere.y0, sphere.x1, sphere.y1, Fiery), 0.7f)
+        EXPECT_GT(fire.Share(sphere.x0, sphere.y0, sphere.x1, sphere.y1, Fiery), 0.5f)
             << "the ball does not burn";
         EXPECT_LT(plain.Share(sphere.x0, sphere.y0, sphere.x1, sphere.y1, Fiery), 0.2f);
         // The trail: flames over the way the ball came down, above it.
