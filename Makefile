@@ -7,7 +7,7 @@ GAME_ARGS ?=
 FUZZ_SECONDS ?= 60
 KILLS ?= 100
 
-.PHONY: all deps run test bench tsan package fuzz kill-test format clean
+.PHONY: all deps run test bench balance tsan package fuzz kill-test format clean
 
 all: test
 
@@ -37,6 +37,13 @@ test: deps build/debug/build.ninja
 bench: deps build/bench/build.ninja
 	@cmake --build build/bench -j $(JOBS)
 	@set -e; for b in build/bench/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+
+# The difficulty table of simulated players (novice, casual, expert) per level, then a soak of 500
+# seeded rounds checked for a ball off its line or a finger held with nothing happening.
+BALANCE_ARGS ?=
+balance: deps build/bench/build.ninja
+	@cmake --build build/bench --target balance -j $(JOBS)
+	@./build/bench/bench/balance --jobs $(JOBS) $(BALANCE_ARGS)
 
 # ThreadSanitizer run of the threaded tests (network, adverts).
 tsan: deps build/tsan/build.ninja

@@ -10,6 +10,7 @@
 #include "platform/device/Haptics.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/ManageStat.h"
@@ -48,6 +49,8 @@ void BallManager::ChangeBallCover() {
 void BallManager::ShootMode(bool isShoot) {
     shootingMode = isShoot;
     if (BallCoverManager* cover = ballCover.get()) cover->TrailSetting(!isShoot);
+    // The ball itself burns while shooting, whatever skin it wears.
+    if (engine::SceneObject* shell = fireCover.get()) shell->SetActive(isShoot);
     if (isShoot) {
         SoundsSystemManager::IsPlay("ShootingOn", 0);
         SoundsSystemManager::IsPlay("ShootingMode", 0.2f);
@@ -76,6 +79,13 @@ void BallManager::ColorSet(const engine::Color& col) {
     if (!cover) return;
     cover->ColorSetting(col);
     colorBall = cover->ColorGiven();
+    // The plain ball wears the level's colour (opaque: the cover's alpha is the trail's); a skin
+    // keeps its own look.
+    const engine::Color solid{colorBall.r, colorBall.g, colorBall.b, 1};
+    for (const auto& o : sphereBallObject)
+        if (engine::SceneObject* plain = o.get())
+            if (auto* r = plain->GetComponent<engine::MeshRenderer>())
+                if (auto m = r->material()) m->SetColor(solid);
     if (auto* burst = killParticleEffect.get())
         if (auto m = burst->material()) m->SetColor(colorBall);
 }
@@ -99,6 +109,7 @@ void BallManager::BallKill() {
     ParticleEffectStart();
     if (ballKill) return;
     ballKill = true;
+    if (engine::SceneObject* shell = fireCover.get()) shell->SetActive(false);
     if (BallCoverManager* cover = ballCover.get()) {
         cover->ballKiller();
         cover->TrailSetting(false);

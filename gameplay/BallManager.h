@@ -27,6 +27,7 @@ public:
     engine::Ref<engine::ParticleSystem> fireParticleEffect;  // the flames of fire mode
     engine::Ref<engine::ParticleSystem> fireStartParticle;   // the flash when fire mode starts
     engine::Ref<BallCoverManager> ballCover;                 // the cover in use
+    engine::Ref<engine::SceneObject> fireCover;              // the burning shell over the ball in fire mode
     std::vector<engine::Ref<engine::SceneObject>> objectsBall;       // the skin objects, skin 1 first
     std::vector<engine::Ref<engine::SceneObject>> sphereBallObject;  // the plain ball's objects
     engine::Ref<BallCoverManager> skinCoverOfBall;  // the cover that receives the selected skin

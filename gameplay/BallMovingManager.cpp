@@ -117,6 +117,14 @@ void BallMovingManager::Restyle(const engine::Vector3& vPos) {
     }
 }
 
+void BallMovingManager::FixedUpdate() {
+    // A solid met in a step stops the body there (the physics leaves only the slide along its
+    // surface); when that solid was the wall of a floor smashed in the same step, no wall contact
+    // follows to stop or kill the ball, so the drive goes on at its own speed.
+    if (!isMovePlus || isKillBall || isStop) return;
+    if (engine::Rigidbody* body = Body()) body->SetVelocity(engine::Vector3::down() * velSpeed);
+}
+
 void BallMovingManager::Update() {
     if (isKillBall) return;
     const float now = Now();

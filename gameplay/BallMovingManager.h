@@ -6,6 +6,9 @@
 // press, otherwise the ball rests on the wall and dies only if the finger stays down past a short
 // grace time. Dying hands over to the round controller's crash sequence.
 //
+// Driven, it keeps its speed through every physics step: a contact the ball survives without a
+// wall's word (the floor under it smashed in the same step) must not leave it creeping or stuck.
+//
 // It sits on the ball's root with the rigid body, the appearance (BallManager) and the effect runner.
 
 #include "platform/core/Component.h"
@@ -22,10 +25,10 @@ class BallManager;
 
 class BallMovingManager : public engine::ComponentT<BallMovingManager> {
 public:
-    float step = 0.3f;         // resting point above the bounce floor: the floor is EndKillPos.y - step
-    float speedAccess = 3;     // not used
-    float pluSpeed = 6;        // not used
-    float velSpeed = 6;        // downward speed while held, units per second
+    float step = 0.3f;      // resting point above the bounce floor: the floor is EndKillPos.y - step
+    float speedAccess = 3;  // not used
+    float pluSpeed = 6;     // not used
+    float velSpeed = 6;     // downward speed while held, units per second
 
     // The lowest point reached, per axis.
     const engine::Vector3& EndKillPos() const { return endKillPos; }
@@ -55,6 +58,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void FixedUpdate() override;
 
 private:
     engine::Rigidbody* Body() const;

@@ -5,10 +5,13 @@
 
 #include "feedback/SoundsSystemManager.h"
 #include "gameplay/BallEffectManager.h"
+#include "gameplay/BallManager.h"
 #include "gameplay/FigurePartManager.h"
 #include "gameplay/GameLog.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/RotationOnTransformScale.h"
+#include "gameplay/SmashEffectManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/math/Quaternion.h"
@@ -121,6 +124,15 @@ void FigureManager::FigureDie() {
     engine::SceneObject* tower = self->parent() ? self->parent()->parent() : nullptr;
     for (engine::SceneObject* part : parts) part->SetParent(tower, true);
     engine::Destroy(self, 1);
+
+    // Where the ball broke through: under it, at the floor's height.
+    if (const engine::SceneObject* effect = smashEffect.get())
+        if (const BallManager* ball = BallManager::Instance()) {
+            engine::SceneObject* burst = engine::Instantiate(*effect, tower);
+            const engine::Vector3 at = ball->transform().position();
+            burst->transform().SetPosition({at.x, transform().position().y, at.z});
+            if (auto* look = burst->GetComponent<SmashEffectManager>()) look->Burst(col1);
+        }
 }
 
 void FigureManager::FigureScaleEffect() {

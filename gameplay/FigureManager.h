@@ -25,6 +25,9 @@ public:
     engine::Color col2 = engine::Color::black();             // the wall colour (black for a plain floor)
     engine::Ref<engine::SceneObject> star;                   // not used by the round
     std::vector<engine::Ref<FigurePartManager>> figSubList;  // parts add themselves at start
+    // The look of the smash (SmashEffectManager), copied where the ball breaks through; none: the
+    // parts fly without it.
+    engine::Ref<engine::SceneObject> smashEffect;
 
     // A plain floor: colour c1, no walls, no star; builds the ring the first time.
     void ColorSets(const engine::Color& c1);
@@ -40,7 +43,7 @@ public:
     void EnterTriggerFigure(FigurePartManager* figPart, const engine::Vector3& cnt);
     // Smashes the floor: every part is let go, flung outward and spun, taken out of the physics
     // (layer "KILLED", collider off) and handed to the tower so it falls free; parts go after 3 s,
-    // the empty floor after 1 s.
+    // the empty floor after 1 s. The smash effect bursts in the floor's colour under the ball.
     void FigureDie();
     // The wobble of a floor hit on a wall (with the "Ball2" thud), unless it is wobbling already.
     void FigureScaleEffect();

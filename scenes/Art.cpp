@@ -1,7 +1,10 @@
 #include "scenes/Art.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
@@ -49,66 +52,117 @@ std::shared_ptr<engine::Sprite> Coin(int size) {
     return Named(c.ToSprite(), "Coin");
 }
 
+namespace {
+
+// The backdrop's pictures are small (the backdrop stretches them three times over the screen), so
+// every mark is broad and soft-edged: a stretched soft mark stays smooth, where thin points and
+// hairlines would come out jagged. They fade out toward the top, where the in-game display sits,
+// and leave the gradient clean behind it.
+constexpr int kPatternW = 180, kPatternH = 320;
+
+// Marks are a light grey at full alpha (the backdrop multiplies them in by their alpha), so where
+// marks overlap nothing darkens twice.
+const Color kMark{0.92f, 0.93f, 0.97f, 1};
+const Color kMarkClear{0.92f, 0.93f, 0.97f, 0};
+
+// Clears the marks from the top of the picture, fading them in below the display.
+std::shared_ptr<engine::Sprite> FadedPattern(SpriteCanvas& c, const std::string& name) {
+    std::shared_ptr<engine::Texture> t = c.texture();
+    std::vector<uint8_t>& px = t->mutablePixels();
+    for (int y = 0; y < t->height(); ++y) {
+        const float fromTop = 1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(t->height());
+        const float u = engine::Mathf::Clamp01((fromTop - 0.26f) / 0.2f);
+        const float keep = u * u * (3 - 2 * u);
+        for (int x = 0; x < t->width(); ++x) {
+            uint8_t& a =
+                px[(static_cast<size_t>(y) * static_cast<size_t>(t->width()) + static_cast<size_t>(x)) * 4 +
+                   3];
+            a = static_cast<uint8_t>(static_cast<float>(a) * keep + 0.5f);
+        }
+    }
+    t->Apply();
+    return Named(engine::Sprite::Create(t), name);
+}
+
+// A soft round mark: solid in the middle, fading out over its outer part.
+void SoftDot(SpriteCanvas& c, Vector2 at, float r) {
+    c.Circle(at, r, Paint::Radial(at, r, kMark, kMarkClear));
+    c.Circle(at, r * 0.55f, kMark);
+}
+
+}  // namespace
+
 std::vector<std::shared_ptr<engine::Sprite>> BackgroundPatterns() {
-    // Small pictures (the backdrop stretches them over the screen, and soft marks stand that well),
-    // painted with marks of a light grey at full alpha: where marks overlap nothing darkens twice.
     // Fixed-seed placement: the pictures are the same on every run and never touch the game's draws.
-    const int w = 180, h = 320;
-    const Color mark{0.93f, 0.94f, 0.97f, 1};
+    const int w = kPatternW, h = kPatternH;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     std::vector<std::shared_ptr<engine::Sprite>> out;
 
     {
+        // Soft dots on a staggered grid, larger toward the bottom.
         SpriteCanvas c(w, h, "Dots");
-        for (int y = 0; y < 12; ++y)
-            for (int x = 0; x < 7; ++x) {
-                float cx = 13.0f + 27.0f * x + (y % 2 ? 13.5f : 0.0f), cy = 13.0f + 27.0f * y;
-                c.Circle({cx, cy}, 3.6f, mark);
+        c.Clear(kMarkClear);  // clear pixels of the marks' own grey: no dark fringe when stretched
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const float cx = 18.0f + 36.0f * static_cast<float>(x) + (y % 2 ? 18.0f : 0.0f);
+                const float cy = 14.0f + 30.0f * static_cast<float>(y);
+                SoftDot(c, {cx, cy}, 5.5f + 3.0f * (1 - cy / fh));
             }
-        out.push_back(Named(c.ToSprite(), "Dots"));
+        out.push_back(FadedPattern(c, "Dots"));
     }
     {
-        // Diagonal stripes, each laid down in short pieces (a long line would be painted over the
-        // whole picture's box).
+        // Broad diagonal bands, each laid down in short pieces (a long line would be painted over
+        // the whole picture's box).
         SpriteCanvas c(w, h, "Stripes");
+        c.Clear(kMarkClear);  // clear pixels of the marks' own grey: no dark fringe when stretched
         for (int k = -14; k < 10; ++k)
-            for (int piece = 0; piece < 12; ++piece) {
-                Vector2 a{24.0f * k + 16.0f * piece, 32.0f * piece};
-                c.Line(a, {a.x + 16.0f, a.y + 32.0f}, 6, mark);
+            for (int piece = 0; piece < 10; ++piece) {
+                const Vector2 a{28.0f * static_cast<float>(k) + 16.0f * static_cast<float>(piece),
+                                32.0f * static_cast<float>(piece)};
+                c.Line(a, {a.x + 16.0f, a.y + 32.0f}, 7, kMark);
             }
-        out.push_back(Named(c.ToSprite(), "Stripes"));
+        out.push_back(FadedPattern(c, "Stripes"));
     }
     {
+        // Floating bubbles: soft rings with a small highlight.
         SpriteCanvas c(w, h, "Bubbles");
+        c.Clear(kMarkClear);  // clear pixels of the marks' own grey: no dark fringe when stretched
         engine::RandomGenerator rng(7);
-        for (int i = 0; i < 22; ++i) {
-            Vector2 p{rng.Range(0.0f, static_cast<float>(w)), rng.Range(0.0f, static_cast<float>(h))};
-            float r = rng.Range(6.0f, 22.0f);
-            c.Ring(p, r, r - 2.0f, mark);
-            c.Circle({p.x - r * 0.35f, p.y + r * 0.35f}, r * 0.18f, mark);
+        for (int i = 0; i < 16; ++i) {
+            const Vector2 p{rng.Range(0.0f, fw), rng.Range(0.0f, fh * 0.75f)};
+            const float r = rng.Range(9.0f, 24.0f);
+            c.Ring(p, r, r - 2.6f, kMark);
+            SoftDot(c, {p.x - r * 0.4f, p.y + r * 0.4f}, r * 0.2f);
         }
-        out.push_back(Named(c.ToSprite(), "Bubbles"));
+        out.push_back(FadedPattern(c, "Bubbles"));
     }
     {
+        // Sparkles: plump four-point glints over a soft glow, large enough to stay smooth.
         SpriteCanvas c(w, h, "Sparkles");
+        c.Clear(kMarkClear);  // clear pixels of the marks' own grey: no dark fringe when stretched
         engine::RandomGenerator rng(11);
-        for (int i = 0; i < 30; ++i) {
-            Vector2 p{rng.Range(0.0f, static_cast<float>(w)), rng.Range(0.0f, static_cast<float>(h))};
-            float r = rng.Range(3.5f, 9.0f);
-            c.Star(p, r, r * 0.35f, 4, mark, rng.Range(0.0f, 45.0f));
+        for (int i = 0; i < 14; ++i) {
+            const Vector2 p{rng.Range(8.0f, fw - 8), rng.Range(8.0f, fh * 0.72f)};
+            const float r = rng.Range(8.0f, 15.0f);
+            c.Circle(p, r * 0.8f,
+                     Paint::Radial(p, r * 0.8f, Color(kMark.r, kMark.g, kMark.b, 0.6f), kMarkClear));
+            c.Star(p, r, r * 0.42f, 4, kMark, rng.Range(0.0f, 45.0f));
         }
-        out.push_back(Named(c.ToSprite(), "Sparkles"));
+        out.push_back(FadedPattern(c, "Sparkles"));
     }
     {
+        // Gentle waves, drawn thick, in short pieces.
         SpriteCanvas c(w, h, "Waves");
-        for (int row = 0; row < 13; ++row) {
-            Vector2 prev;
-            for (int x = -6; x <= w + 6; x += 6) {
-                Vector2 q{static_cast<float>(x), 12.0f + 25.0f * row + 5.0f * std::sin(x * 0.07f + row)};
-                if (x > -6) c.Line(prev, q, 3, mark);
-                prev = q;
-            }
+        c.Clear(kMarkClear);  // clear pixels of the marks' own grey: no dark fringe when stretched
+        for (int row = 0; row < 11; ++row) {
+            auto at = [row](int x) {
+                return Vector2{static_cast<float>(x),
+                               16.0f + 29.0f * static_cast<float>(row) +
+                                   6.0f * std::sin(static_cast<float>(x) * 0.06f + static_cast<float>(row))};
+            };
+            for (int x = -8; x < w + 8; x += 6) c.Line(at(x), at(x + 6), 4.5f, kMark);
         }
-        out.push_back(Named(c.ToSprite(), "Waves"));
+        out.push_back(FadedPattern(c, "Waves"));
     }
     return out;
 }
@@ -131,6 +185,87 @@ std::shared_ptr<engine::Sprite> Dot(int size) {
     const float s = static_cast<float>(size);
     c.Circle({s / 2, s / 2}, s * 0.46f, Color::white());
     return Named(c.ToSprite(), "Dot");
+}
+
+std::shared_ptr<engine::Texture> AlphaPicture(int width, int height, const std::string& name,
+                                              const std::function<float(float x, float y)>& alphaAt) {
+    auto t = engine::Texture::Create(width, height, name);
+    std::vector<uint8_t>& px = t->mutablePixels();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p =
+                &px[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            const float a = alphaAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            p[3] = static_cast<uint8_t>(engine::Mathf::Clamp01(a) * 255.0f + 0.5f);
+        }
+    t->Apply();
+    return t;
+}
+
+namespace {
+
+// The distance of a pixel centre from the middle of a square picture, in radii (1 at its edge).
+float Radius(float x, float y, int size) {
+    const float half = static_cast<float>(size) / 2;
+    const float dx = (x - half) / half, dy = (y - half) / half;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// 1 at u = 0 falling to 0 at u = 1 with zero slope at both ends, so no edge shows.
+float Bell(float u) {
+    u = engine::Mathf::Clamp01(u);
+    return (1 - u * u) * (1 - u * u);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> SoftBlob(int size, float core) {
+    // Solid to `core`, then a smooth bell to the rim.
+    return AlphaPicture(size, size, "SoftBlob", [size, core](float x, float y) {
+        return Bell((Radius(x, y, size) - core) / std::max(1e-3f, 1 - core));
+    });
+}
+
+std::shared_ptr<engine::Texture> FlameTongue(int size) {
+    const float s = static_cast<float>(size);
+    return AlphaPicture(size, size, "FlameTongue", [s](float x, float y) {
+        // In units of the picture, y up: a round body low down whose width narrows toward the tip.
+        const float u = x / s - 0.5f, v = y / s;
+        const float body = 0.36f;  // the body's centre height
+        const float below = (body - v) / 0.3f;
+        const float halfWidth = v < body ? 0.3f * std::sqrt(std::max(0.0f, 1 - below * below))
+                                         : 0.3f * std::pow(std::max(0.0f, 1 - (v - body) / 0.6f), 0.8f);
+        const float across = halfWidth > 0 ? std::fabs(u) / halfWidth : 2;
+        const float edge = engine::Mathf::Clamp01(1 - across);
+        const float fade = engine::Mathf::Clamp01(v < body ? (v - 0.04f) / 0.12f : 1);
+        return edge * edge * (3 - 2 * edge) * fade;
+    });
+}
+
+std::shared_ptr<engine::Texture> SoftRing(int size) {
+    // A band round 0.78 of the radius, its glow falling off smoothly either side.
+    return AlphaPicture(size, size, "SoftRing", [size](float x, float y) {
+        return Bell(std::fabs(Radius(x, y, size) - 0.78f) / 0.2f);
+    });
+}
+
+std::shared_ptr<engine::Texture> Chip(int size) {
+    SpriteCanvas c(size, size, "Chip");
+    c.Clear(Color(1, 1, 1, 0));  // white even where clear: no dark rim when filtered
+    const float s = static_cast<float>(size);
+    auto at = [s](float x, float y) { return Vector2{x * s, y * s}; };
+    // A chunky, roughly round piece (particles do not turn, so no way up should show), with a
+    // lit facet and a shaded one.
+    const std::vector<Vector2> chunk{at(0.2f, 0.28f),  at(0.5f, 0.08f), at(0.86f, 0.26f), at(0.92f, 0.62f),
+                                     at(0.62f, 0.92f), at(0.18f, 0.8f), at(0.06f, 0.52f)};
+    c.Polygon(chunk, Color(0.86f, 0.86f, 0.88f, 1));
+    c.Polygon({at(0.06f, 0.52f), at(0.2f, 0.28f), at(0.5f, 0.08f), at(0.58f, 0.5f), at(0.18f, 0.8f)},
+              Color::white());
+    c.Polygon({at(0.58f, 0.5f), at(0.92f, 0.62f), at(0.62f, 0.92f)}, Color(0.74f, 0.74f, 0.78f, 1));
+    auto t = c.texture();
+    t->SetName("Chip");
+    return t;
 }
 
 std::shared_ptr<engine::Texture> TrimShade() {

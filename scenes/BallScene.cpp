@@ -10,7 +10,9 @@
 #include "gameplay/BallEffectManager.h"
 #include "gameplay/BallManager.h"
 #include "gameplay/BallMovingManager.h"
+#include "gameplay/BallShadowManager.h"
 #include "gameplay/SkinChangerManager.h"
+#include "gameplay/SmashEffectManager.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -18,7 +20,9 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/TrailRenderer.h"
+#include "scenes/Art.h"
 #include "scenes/BallSkins.h"
 #include "scenes/MeshObjects.h"
 #include "scenes/PlaySceneData.h"
@@ -80,31 +84,67 @@ ParticleSystem* KillBurst(SceneObject* ball) {
     return ps;
 }
 
-// The flames of fire mode: a blaze that rides with the ball (local space, so a ball falling at six
-// units a second keeps its fire around it instead of strewing it up the tower), alpha-blended so
-// its orange and yellow read on the game's light backdrops, where added light washes out to white.
+// The fire of fire mode, which engulfs the ball and streams behind it: soft flame puffs made in
+// the world (so a ball driven down at six units a second leaves a trail of fire up the tower, and
+// a bouncing one burns like a torch), alpha-blended so that their yellow, orange and red read on
+// the game's light backdrops, where added light washes out to white. Under it a glow that rides
+// with the ball, and embers that fly off. The children play and stop with it.
 ParticleSystem* FireFlames(SceneObject* ball) {
+    const std::shared_ptr<engine::Texture> puff = art::SoftBlob(64, 0.1f);
     SceneObject* o = SceneObject::Create("FireFlames", ball);
     o->transform().SetLocalPosition(kSphereCentre);
     auto* ps = Effect(o, "Flames", false);
+    ps->sharedMaterial()->SetMainTexture(art::FlameTongue());
     ps->main.loop = true;
     ps->main.duration = 1;
-    ps->main.simulationSpace = ParticleSystem::SimulationSpace::Local;
-    ps->main.startLifetime = {0.25f, 0.45f};
-    ps->main.startSpeed = {0.4f, 1.0f};
-    ps->main.startSize = {0.2f, 0.36f};
-    ps->main.startColor = {1, 0.25f, 0.02f, 1};
-    ps->main.startColorMax = {1, 0.75f, 0.08f, 1};
+    ps->main.startLifetime = {0.2f, 0.38f};
+    ps->main.startSpeed = {0.1f, 0.4f};
+    ps->main.startSize = {0.3f, 0.44f};
+    ps->main.startColor = {1, 0.9f, 0.42f, 1};
+    ps->main.startColorMax = {1, 0.66f, 0.16f, 1};
     ps->main.gravityModifier = -0.6f;
-    ps->main.maxParticles = 200;
+    ps->main.maxParticles = 300;
     ps->shape.kind = ParticleSystem::ShapeKind::Sphere;
-    ps->shape.radius = 0.12f;
-    ps->emission.rateOverTime = 140;
+    ps->shape.radius = 0.16f;
+    ps->emission.rateOverTime = 240;
     ps->sizeOverLifetime.enabled = true;
     ps->sizeOverLifetime.start = 1;
-    ps->sizeOverLifetime.end = 0.25f;
-    ps->colorOverLifetime.start = {1, 1, 1, 1};
-    ps->colorOverLifetime.end = {1, 0.35f, 0.1f, 0};
+    ps->sizeOverLifetime.end = 0.35f;
+    ps->colorOverLifetime.start = {1, 1, 1, 0.9f};
+    ps->colorOverLifetime.end = {0.95f, 0.3f, 0.12f, 0};
+
+    // The heat around the ball, with it wherever it goes.
+    SceneObject* g = SceneObject::Create("FireGlow", o);
+    auto* glow = Effect(g, "FireGlow", false);
+    glow->sharedMaterial()->SetMainTexture(puff);
+    glow->main.loop = true;
+    glow->main.duration = 1;
+    glow->main.simulationSpace = ParticleSystem::SimulationSpace::Local;
+    glow->main.startLifetime = {0.16f, 0.24f};
+    glow->main.startSpeed = 0;
+    glow->main.startSize = {0.62f, 0.72f};
+    glow->main.startColor = {1, 0.55f, 0.1f, 0.55f};
+    glow->main.startColorMax = {1, 0.72f, 0.2f, 0.55f};
+    glow->shape.kind = ParticleSystem::ShapeKind::Point;
+    glow->emission.rateOverTime = 40;
+    glow->colorOverLifetime.start = {1, 1, 1, 1};
+    glow->colorOverLifetime.end = {1, 1, 1, 0};
+
+    // Embers: small hot sparks thrown off and left behind.
+    SceneObject* e = SceneObject::Create("FireEmbers", o);
+    auto* embers = Effect(e, "FireEmbers", true);
+    embers->main.loop = true;
+    embers->main.duration = 1;
+    embers->main.startLifetime = {0.3f, 0.6f};
+    embers->main.startSpeed = {0.6f, 1.6f};
+    embers->main.startSize = {0.03f, 0.06f};
+    embers->main.startColor = {1, 0.8f, 0.3f, 1};
+    embers->main.startColorMax = {1, 0.95f, 0.6f, 1};
+    embers->main.gravityModifier = -0.3f;
+    embers->shape.kind = ParticleSystem::ShapeKind::Sphere;
+    embers->shape.radius = 0.15f;
+    embers->emission.rateOverTime = 45;
+    embers->colorOverLifetime.end = {1, 0.4f, 0.1f, 0};
     return ps;
 }
 
@@ -165,7 +205,11 @@ BallParts BuildBall(const PlaySceneData& d) {
     ball->AddComponent<BallEffectManager>();
     auto* body = ball->AddComponent<engine::Rigidbody>();
     body->SetUseGravity(false);
-    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    // The ball moves only along the tower's axis: no contact (a seam between a wall and a free part,
+    // the edge of a flying part) can push it sideways off the tower.
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation |
+                         engine::RigidbodyConstraints::FreezePositionX |
+                         engine::RigidbodyConstraints::FreezePositionZ);
     // Raised so that at the bottom of a bounce it stays clear of the floor: a bouncing ball never
     // smashes; driven down, it enters the next floor and smashes it.
     auto* collider = ball->AddComponent<engine::SphereCollider>();
@@ -197,10 +241,19 @@ BallParts BuildBall(const PlaySceneData& d) {
     trailObject->transform().SetLocalPosition(kSphereCentre);
     auto* trail = trailObject->AddComponent<engine::TrailRenderer>();
     trail->SetSharedMaterial(Material::Create(Shading::Trail, "BallTrail"));
-    trail->time = 0.25f;
-    trail->startWidth = 0.24f;
+    // A short comet's tail: long enough to show the hop's speed, short enough not to draw a beam.
+    trail->time = 0.14f;
+    trail->startWidth = 0.2f;
     trail->endWidth = 0.02f;
     trail->endColor = {1, 1, 1, 0};
+
+    // The burning shell of fire mode: a hot, glowing skin just over the ball, whatever it wears.
+    SceneObject* shell = BallMesh(SceneObject::Create("FireShell", coverObject), sphereMesh,
+                                  {LitMaterial("FireShell", {1.0f, 0.56f, 0.1f, 1})});
+    shell->transform().SetLocalPosition(kSphereCentre);
+    const float shellScale = kSphereScale * 1.04f;
+    shell->transform().SetLocalScale({shellScale, shellScale, shellScale});
+    shell->SetActive(false);
 
     cover->partObject = PiecesTemplate();
     cover->trailObj = trailObject;
@@ -215,6 +268,7 @@ BallParts BuildBall(const PlaySceneData& d) {
     BallManager* look = out.look;
     look->killParticleEffect = KillBurst(ball);
     look->fireParticleEffect = FireFlames(ball);
+    look->fireCover = shell;
     look->fireStartParticle = FireStart(ball);
     look->ballCover = cover;
     look->skinCoverOfBall = cover;
@@ -234,7 +288,76 @@ BallParts BuildBall(const PlaySceneData& d) {
     reach->SetRadius(0.05f);
     reach->SetCenter({0, -0.035f, 0});
     reach->SetIsTrigger(true);
+
+    // ---- the contact shadow: a soft blur on the floor under the ball, on the ball's layer so that
+    // splats leave it out. Not under the ball's root, which squashes and hops.
+    SceneObject* shadow = SceneObject::Create("BallShadow");
+    auto shade = Material::Create(Shading::Particle, "BallShadow");
+    shade->SetMainTexture(art::SoftBlob(64, 0.25f));
+    shade->doubleSided = true;
+    auto* blur = BallMesh(SceneObject::Create("Blur", shadow), engine::Primitives::Quad(), {shade})
+                     ->GetComponent<engine::MeshRenderer>();
+    blur->transform().SetLocalEulerAngles({90, 0, 0});  // the quad faces the camera's way; laid flat
+    auto* follow = shadow->AddComponent<BallShadowManager>();
+    follow->ball = out.motion;
+    follow->blur = blur;
     return out;
+}
+
+SceneObject* BuildSmashEffect(float floorSpacing) {
+    auto puff = art::SoftBlob(48, 0.15f);
+    SceneObject* t = SceneObject::CreateTemplate("SmashEffect");
+    auto* chips = Effect(t, "SmashChips", false);
+    chips->sharedMaterial()->SetMainTexture(art::Chip());
+    chips->main.duration = 0.1f;
+    chips->main.startLifetime = {0.3f, 0.5f};
+    chips->main.startSpeed = {1.6f, 3.2f};
+    chips->main.startSize = {0.06f, 0.15f};
+    chips->main.gravityModifier = 1.2f;
+    chips->main.stopAction = ParticleSystem::StopAction::Destroy;
+    chips->shape.kind = ParticleSystem::ShapeKind::Hemisphere;
+    chips->shape.radius = 0.18f;
+    chips->emission.bursts = {{0, 12, 1, 0.01f}};
+    chips->sizeOverLifetime.enabled = true;
+    chips->sizeOverLifetime.start = 1;
+    chips->sizeOverLifetime.end = 0.45f;
+    chips->colorOverLifetime.start = {1, 1, 1, 1};
+    chips->colorOverLifetime.end = {1, 1, 1, 0};
+
+    // A flash of light at the break, gone in a blink.
+    SceneObject* f = SceneObject::CreateTemplate("SmashFlash", t);
+    f->transform().SetLocalPosition({0, 0.12f, 0});
+    auto* flash = Effect(f, "SmashFlash", true);
+    flash->sharedMaterial()->SetMainTexture(puff);
+    flash->main.duration = 0.05f;
+    flash->main.startLifetime = 0.12f;
+    flash->main.startSpeed = 0;
+    flash->main.startSize = 0.6f;
+    flash->main.startColor = {1, 1, 0.95f, 0.6f};
+    flash->main.startColorMax = flash->main.startColor;
+    flash->shape.kind = ParticleSystem::ShapeKind::Point;
+    flash->emission.bursts = {{0, 1, 1, 0.01f}};
+    flash->sizeOverLifetime.enabled = true;
+    flash->sizeOverLifetime.start = 0.45f;
+    flash->sizeOverLifetime.end = 1.3f;
+    flash->colorOverLifetime.start = {1, 1, 1, 1};
+    flash->colorOverLifetime.end = {1, 1, 1, 0};
+
+    // The ring over the floor below the break (lifted a little clear of its top), on the ball's
+    // layer so that splats leave it out.
+    auto ringMaterial = Material::Create(Shading::Particle, "SmashRing");
+    ringMaterial->SetMainTexture(art::SoftRing());
+    ringMaterial->doubleSided = true;
+    SceneObject* ringObject =
+        BallMesh(SceneObject::CreateTemplate("SmashRing", t), engine::Primitives::Quad(), {ringMaterial});
+    ringObject->transform().SetLocalPosition({0, -floorSpacing + 0.012f, 0});
+    ringObject->transform().SetLocalEulerAngles({90, 0, 0});
+
+    auto* look = t->AddComponent<SmashEffectManager>();
+    look->chips = chips;
+    look->flash = flash;
+    look->ring = ringObject->GetComponent<engine::MeshRenderer>();
+    return t;
 }
 
 }  // namespace spindle

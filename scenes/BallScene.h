@@ -1,9 +1,11 @@
 #pragma once
 // Builds the ball of the "Play" scene: the root "Ball" at the world origin with its motion,
-// appearance, effect runner, rigid body and collider; the cover with the plain sphere, the skins and
-// the trail; the kill burst, the fire flames and the fire-start flash; the shatter template; and the
-// splat marker "Decel" with its own trigger and the splat template. The ball's meshes are on the
-// layer "Ball", which the splat template leaves out, so splats never paint the ball.
+// appearance, effect runner, rigid body and collider; the cover with the plain sphere, the skins,
+// the trail and the burning shell of fire mode; the kill burst, the fire and the fire-start flash;
+// the shatter template; the splat marker "Decel" with its own trigger and the splat template; and
+// the soft contact shadow. The ball's meshes are on the layer "Ball", which the splat template
+// leaves out, so splats never paint the ball. Also the look of a smashed floor, which the floors
+// copy where the ball breaks through.
 
 #include "platform/core/SceneObject.h"
 
@@ -23,5 +25,9 @@ struct BallParts {
 constexpr int kBallLayer = 9;
 
 BallParts BuildBall(const PlaySceneData& d);
+
+// The template of a smashed floor's look (SmashEffectManager): chips in the floor's colour, a flash
+// and a ring on the floor `floorSpacing` below, each copy removing itself when done.
+engine::SceneObject* BuildSmashEffect(float floorSpacing);
 
 }  // namespace spindle

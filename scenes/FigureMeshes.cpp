@@ -246,9 +246,12 @@ PartMeshes MakeRingSegment(const RingProfile& p, int partCount, const std::strin
     const int steps =
         p.arcSteps > 0 ? p.arcSteps : std::clamp(static_cast<int>(std::ceil(spanDeg / 7.5f)), 3, 48);
     const float half = spanDeg * Mathf::Deg2Rad / 2;
-    const std::vector<ProfilePoint> prof = Profile(p);
+    // The drawn ring reaches in to the hub; the collider below keeps the profile's own annulus.
+    RingProfile shown = p;
+    if (p.hubRadius > 0 && p.hubRadius < p.innerRadius) shown.innerRadius = p.hubRadius;
+    const std::vector<ProfilePoint> prof = Profile(shown);
     const size_t P = prof.size();
-    const float h = p.thickness, ri = p.innerRadius, ro = p.outerRadius;
+    const float h = p.thickness, ri = shown.innerRadius, ro = p.outerRadius;
 
     // The swept grid: grid[j][i] is profile point i at arc step j, with the along-arc features.
     std::vector<std::vector<Vector3>> grid(static_cast<size_t>(steps) + 1, std::vector<Vector3>(P));
@@ -360,7 +363,7 @@ PartMeshes MakeRingSegment(const RingProfile& p, int partCount, const std::strin
     const int cSteps = std::min(steps, 8);
     for (int j = 0; j <= cSteps; ++j) {
         const float a = -half + 2 * half * static_cast<float>(j) / static_cast<float>(cSteps);
-        for (float r : {ri, ro})
+        for (float r : {p.innerRadius, ro})
             for (float z : {0.0f, -h}) col->vertices.push_back({r * std::sin(a), r * std::cos(a), z});
     }
     auto ci = [](int j, int r, int z) { return static_cast<uint32_t>((j * 2 + r) * 2 + z); };

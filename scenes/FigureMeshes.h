@@ -23,6 +23,10 @@ namespace spindle {
 struct RingProfile {
     // The annulus, in mesh units (hundredths of a world unit).
     float innerRadius = 0.0065f;
+    // Where the drawn ring meets the central pipe, when that lies inside innerRadius (0: at
+    // innerRadius). The collider keeps to innerRadius: the ball plays on the outer part of the ring
+    // only, and a slimmer pipe is a matter of looks.
+    float hubRadius = 0;
     float outerRadius = 0.0195f;
     float thickness = 0.002f;
     // Angle left free between neighbouring parts, degrees.

@@ -14,6 +14,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/Pages.h"
 #include "scenes/PlayScene.h"
+#include "scenes/TowerReadout.h"
 #include "screens/MetaDump.h"
 #include "screens/PagesDump.h"
 
@@ -79,6 +80,7 @@ void InstallGame(engine::AppContext& ctx) {
     PagesSetup::debugConsole = ctx.options.debugConsole;
     RegisterPagesDump(ctx.dump);
     RegisterMetaDump(ctx.dump);
+    ctx.tower = ReadTower;
 }
 
 }  // namespace spindle

@@ -49,8 +49,8 @@ SceneObject* BuildSettingsPanel(SceneObject* canvas) {
     SceneObject* page = Page("Settings", canvas, false);
     auto* settings = page->AddComponent<SettingPageManager>();
     Dim(page, 0.5f);
-    Card(page, {0, -30}, {820, 860}, "SETTINGS", pageart::Purple());
-    Buttons close = CloseButton(page, {360, 272});
+    Buttons close{};
+    Card(page, {0, -30}, {820, 860}, "SETTINGS", pageart::Purple(), &close);
     close.button->onClick.Add(settings, &SettingPageManager::CloseSettingScreen);
 
     settings->musicOnSprite = metaart::Switch(kSwitch, true);
@@ -140,10 +140,10 @@ RatePage* BuildRatePage(SceneObject* canvas) {
     SceneObject* page = Page("RatePage", canvas, false);
     auto* rate = page->AddComponent<RatePage>();
     Dim(page, 0.5f);
-    Card(page, {0, 0}, {820, 720}, "RATE US", pageart::Orange());
-    Buttons close = CloseButton(page, {360, 230});
+    Buttons close{};
+    Card(page, {0, 0}, {820, 720}, "RATE US", pageart::Orange(), &close);
     close.button->onClick.Add(rate, &RatePage::CloseBtnClick);
-    // Below the close button, which hangs on the card's edge.
+    // Below the close button in the card's corner.
     Label("Question", page, "How do you like the game?", 48, FontStyle::Bold, kInk, kCentre, {760, 80},
           {0, 125});
     SceneObject* stars = StarRow(page, 0, 120, true, [&](Buttons& star, int i) {

@@ -7,6 +7,7 @@
 
 #include "platform/math/Mathf.h"
 #include "platform/ui/SpriteCanvas.h"
+#include "scenes/Art.h"
 
 namespace spindle::pageart {
 
@@ -181,11 +182,15 @@ std::shared_ptr<engine::Sprite> Ribbon(Vector2 size, const Tone& tone) {
     SpriteCanvas c(w, h, "Ribbon");
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const float tail = fh * 0.55f, band = fh * 0.78f;
-    // Folded ends behind the band.
-    for (float side : {0.0f, 1.0f}) {
-        const float x0 = side == 0 ? 0 : fw - tail * 1.2f, x1 = side == 0 ? tail * 1.2f : fw;
-        const float notch = side == 0 ? x0 + tail * 0.35f : x1 - tail * 0.35f;
-        c.Polygon({{x0, 0}, {x1, 0}, {x1, band * 0.85f}, {x0, band * 0.85f}, {notch, band * 0.42f}},
+    // Folded ends behind the band, each with a notch cut into its outer end; the right one is the
+    // left one mirrored.
+    for (float side : {-1.0f, 1.0f}) {
+        auto x = [&](float fromEnd) { return side < 0 ? fromEnd : fw - fromEnd; };
+        c.Polygon({{x(0), 0},
+                   {x(tail * 1.2f), 0},
+                   {x(tail * 1.2f), band * 0.85f},
+                   {x(0), band * 0.85f},
+                   {x(tail * 0.35f), band * 0.42f}},
                   tone.lip);
     }
     const Rect face{tail * 0.8f, fh - band - 1, fw - tail * 1.6f, band};
@@ -274,6 +279,27 @@ std::shared_ptr<engine::Sprite> Crown(float size) {
     c.RoundedRect({u(0.12f), u(0.12f), u(0.76f), u(0.12f)}, u(0.04f), deep);
     for (float x : {0.06f, 0.5f, 0.94f}) c.Circle(u(x, x == 0.5f ? 0.86f : 0.74f), u(0.06f), deep);
     return Finish(c, "Crown");
+}
+
+std::shared_ptr<engine::Sprite> Sunburst(float size) {
+    const int px = Pixels(size);
+    const float half = static_cast<float>(px) / 2;
+    constexpr int kRays = 14;
+    auto texture = art::AlphaPicture(px, px, "Sunburst", [half](float x, float y) {
+        const float dx = x - half, dy = y - half;
+        const float r = std::sqrt(dx * dx + dy * dy) / half;
+        // Rays: soft-edged wedges, fading out toward the rim.
+        const float turn = (std::atan2(dy, dx) / (2 * engine::Mathf::PI) + 0.5f) * kRays;
+        const float wedge = std::fabs(turn - std::floor(turn) - 0.5f) * 2;  // 0 at a ray's middle
+        const float ray = engine::Mathf::Clamp01((0.55f - wedge) / 0.2f) * 0.45f;
+        const float fade = engine::Mathf::Clamp01(1 - r);
+        // The glow in the middle, solid at its heart.
+        const float glow = engine::Mathf::Clamp01(1.0f - (r - 0.18f) / 0.3f);
+        return std::max(ray * fade * fade, glow * glow * (3 - 2 * glow));
+    });
+    auto sprite = engine::Sprite::Create(texture);
+    sprite->SetName("Sunburst");
+    return sprite;
 }
 
 std::shared_ptr<engine::Sprite> RatingStar(float size, bool lit) {

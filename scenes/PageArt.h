@@ -44,6 +44,8 @@ std::shared_ptr<engine::Sprite> Flame(float size);
 std::shared_ptr<engine::Sprite> Warning(float size);
 // A golden crown (the best score).
 std::shared_ptr<engine::Sprite> Crown(float size);
+// A burst of soft rays around a glow, white (to be tinted): the light behind a win's stars.
+std::shared_ptr<engine::Sprite> Sunburst(float size);
 // A star in gold, or in grey when not `lit`.
 std::shared_ptr<engine::Sprite> RatingStar(float size, bool lit);
 

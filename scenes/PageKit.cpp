@@ -1,10 +1,12 @@
 #include "scenes/PageKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "platform/math/Mathf.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLayout.h"
@@ -17,6 +19,7 @@ namespace pagekit {
 const Color kInk{0.18f, 0.15f, 0.26f, 1};        // dark text on light ground
 const Color kMuted{0.52f, 0.47f, 0.63f, 1};      // captions on cards
 const Color kShadow{0.16f, 0.08f, 0.3f, 0.45f};  // under white captions over the game
+const Color kOutline{0.2f, 0.1f, 0.36f, 0.92f};  // around white captions over the game
 const Vector2 kCentre{0.5f, 0.5f};
 
 // ---- building blocks
@@ -103,9 +106,15 @@ Text* Label(const std::string& name, SceneObject* parent, const std::string& tex
 
 Text* Caption(const std::string& name, SceneObject* parent, const std::string& text, int size, Vector2 anchor,
               Vector2 box, Vector2 at) {
-    const float drop = std::max(3.0f, static_cast<float>(size) * 0.06f);
+    const float drop = std::max(3.0f, static_cast<float>(size) * 0.07f);
+    const float edge = std::max(2.5f, static_cast<float>(size) * 0.075f);
     Label(name + "Shadow", parent, text, size, FontStyle::Bold, kShadow, anchor, box,
-          {at.x + drop, at.y - drop});
+          {at.x + drop * 0.6f, at.y - drop * 1.3f});
+    for (int k = 0; k < 8; ++k) {
+        const float a = static_cast<float>(k) * engine::Mathf::PI / 4;
+        Label(name + "Outline", parent, text, size, FontStyle::Bold, kOutline, anchor, box,
+              {at.x + edge * std::cos(a), at.y + edge * std::sin(a)});
+    }
     return Label(name, parent, text, size, FontStyle::Bold, Color::white(), anchor, box, at);
 }
 
@@ -147,26 +156,32 @@ Buttons RoundButton(const std::string& name, SceneObject* parent, Vector2 anchor
     const float iconSize = size * 0.56f;
     Picture("Icon", b.object, IconPicture(icon, iconSize), kCentre, {iconSize, iconSize}, {0, size * 0.035f});
     if (!caption.empty())
-        Caption(name + "Caption", parent, caption, 30, anchor, {260, 44}, {at.x, at.y - size / 2 - 26});
+        Caption(name + "Caption", parent, caption, kSmallCaption, anchor, {200, 44},
+                {at.x, at.y - size / 2 - 26});
     return b;
 }
 
 Buttons CloseButton(SceneObject* parent, Vector2 at) {
-    Buttons b = MakeButton("CloseButton", parent, kCentre, {112, 112}, at, RoundFace(112, pageart::Coral()));
+    Buttons b = MakeButton("CloseButton", parent, kCentre, {kCloseSize, kCloseSize}, at,
+                           RoundFace(kCloseSize, pageart::Coral()));
     Picture("Icon", b.object, IconPicture(Icon::Close, 60), kCentre, {60, 60}, {0, 4});
     return b;
 }
 
-SceneObject* Card(SceneObject* page, Vector2 at, Vector2 size, const std::string& title, const Tone& ribbon) {
+SceneObject* Card(SceneObject* page, Vector2 at, Vector2 size, const std::string& title, const Tone& ribbon,
+                  Buttons* close) {
     const float shadow = 40;
     SceneObject* card = Node("Card", page, kCentre, {size.x + 2 * shadow, size.y + 2 * shadow}, at);
     AddImage(card, pageart::Card({size.x + 2 * shadow, size.y + 2 * shadow}, shadow));
+    const float ribbonWidth = size.x * (close ? 0.7f : 0.86f);
     if (!title.empty()) {
         const Vector2 ribbonAt{at.x, at.y + size.y / 2 + 10};
-        Picture("Ribbon", page, pageart::Ribbon({size.x * 0.86f, 170}, ribbon), kCentre,
-                {size.x * 0.86f, 170}, ribbonAt);
-        Caption("Title", page, title, 74, kCentre, {size.x * 0.7f, 110}, {ribbonAt.x, ribbonAt.y + 20});
+        Picture("Ribbon", page, pageart::Ribbon({ribbonWidth, 170}, ribbon), kCentre, {ribbonWidth, 170},
+                ribbonAt);
+        Caption("Title", page, title, close ? 64 : 74, kCentre, {ribbonWidth * 0.8f, 110},
+                {ribbonAt.x, ribbonAt.y + 20});
     }
+    if (close) *close = CloseButton(page, {at.x + size.x / 2 - 62, at.y + size.y / 2 - 62});
     return card;
 }
 

@@ -29,10 +29,13 @@ using engine::Vector2;
 using pageart::Icon;
 using pageart::Tone;
 
-extern const Color kInk;     // dark text on light ground
-extern const Color kMuted;   // captions on cards
-extern const Color kShadow;  // under white captions over the game
+extern const Color kInk;      // dark text on light ground
+extern const Color kMuted;    // captions on cards
+extern const Color kShadow;   // under white captions over the game
+extern const Color kOutline;  // around white captions over the game
 extern const Vector2 kCentre;
+constexpr float kCloseSize = 112;  // the round close button
+constexpr int kSmallCaption = 28;  // the captions under the round buttons
 
 // Pictures already painted while the pages are built, by what they show (pages share many of them);
 // BuildPages points it at its own collection for the length of the build. None: each is painted.
@@ -53,7 +56,8 @@ Image* Picture(const std::string& name, SceneObject* parent, std::shared_ptr<eng
                Vector2 anchor, Vector2 size, Vector2 at, const Color& color = Color::white());
 Text* Label(const std::string& name, SceneObject* parent, const std::string& text, int size, FontStyle style,
             const Color& color, Vector2 anchor, Vector2 box, Vector2 at);
-// A white caption over the game, with a soft shadow under it so it reads on any colour.
+// A white caption over the game: a dark outline all round it and a soft shadow under it, so it
+// reads over any palette's backdrop and over the tower's bright floors and dark walls alike.
 Text* Caption(const std::string& name, SceneObject* parent, const std::string& text, int size, Vector2 anchor,
               Vector2 box, Vector2 at);
 // A full-screen page, hidden unless `visible`.
@@ -74,10 +78,12 @@ Buttons WideButton(const std::string& name, SceneObject* parent, Vector2 at, Vec
 // A round raised button with an icon, and its caption under it.
 Buttons RoundButton(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 at, float size,
                     const Tone& tone, Icon icon, const std::string& caption);
-// The round close button at a card's top-right corner.
+// The round close button.
 Buttons CloseButton(SceneObject* parent, Vector2 at);
-// A card with its ribbon title.
-SceneObject* Card(SceneObject* page, Vector2 at, Vector2 size, const std::string& title, const Tone& ribbon);
+// A card with its ribbon title. A card that closes (`close` given) gets its close button inside its
+// top-right corner, and a ribbon narrow enough to leave the button room.
+SceneObject* Card(SceneObject* page, Vector2 at, Vector2 size, const std::string& title, const Tone& ribbon,
+                  Buttons* close = nullptr);
 // The coin balance in a pill at the top left.
 Text* CoinPill(SceneObject* page);
 void Hide(SceneObject* o);

@@ -113,49 +113,53 @@ MainMenuManager* BuildMenu(SceneObject* canvas, MainPageManager* pages, const Pa
 
     Caption("Title", page, "SPINDLE CRASH 3D", 88, {0.5f, 0}, {1040, 120}, {0, 770});
 
-    Buttons play = WideButton("PlayButton", page, {0, 505}, {600, 190}, pageart::Green(), Icon::Play, "PLAY",
+    // Play in the middle, settings and shop well clear of it at the sides.
+    Buttons play = WideButton("PlayButton", page, {0, 505}, {540, 184}, pageart::Green(), Icon::Play, "PLAY",
                               false, {0.5f, 0});
     play.button->onClick.Add(menu, &MainMenuManager::PlayBtnClick);
 
-    Buttons settings = RoundButton("SettingsButton", page, {0, 0}, {125, 505}, 150, pageart::Purple(),
+    Buttons settings = RoundButton("SettingsButton", page, {0, 0}, {112, 505}, 140, pageart::Purple(),
                                    Icon::Gear, "SETTINGS");
     settings.button->onClick.Add(menu, &MainMenuManager::SettingBtnClick);
     Buttons shop =
-        RoundButton("ShopButton", page, {1, 0}, {-125, 505}, 150, pageart::Purple(), Icon::Bag, "SHOP");
+        RoundButton("ShopButton", page, {1, 0}, {-112, 505}, 140, pageart::Purple(), Icon::Bag, "SHOP");
     shop.button->onClick.Add(menu, &MainMenuManager::ShopBtnClick);
     shop.button->onClick.Add(pages, &MainPageManager::ShopBtnClick);
     menu->shopBtn = shop.object;
 
-    // The row of small links along the bottom.
-    const float rowY = 215, step = 190;
-    Buttons share = RoundButton("ShareButton", page, {0.5f, 0}, {-2 * step, rowY}, 128, pageart::Blue(),
+    // The row of small links along the bottom, spread over the width with room for their captions.
+    const float rowY = 215, step = 200, small = 120;
+    Buttons share = RoundButton("ShareButton", page, {0.5f, 0}, {-2 * step, rowY}, small, pageart::Blue(),
                                 Icon::Share, "SHARE");
     share.button->onClick.Add(menu, &MainMenuManager::NoAdsBtnClick);
     menu->noAdsBtn = share.object;
-    Buttons more = RoundButton("MoreGamesButton", page, {0.5f, 0}, {-step, rowY}, 128, pageart::Blue(),
+    Buttons more = RoundButton("MoreGamesButton", page, {0.5f, 0}, {-step, rowY}, small, pageart::Blue(),
                                Icon::Grid, "MORE");
     more.button->onClick.Add(menu, &MainMenuManager::MoreGameBtnClick);
-    Buttons privacy = RoundButton("PrivacyButton", page, {0.5f, 0}, {0, rowY}, 128, pageart::Blue(),
+    Buttons privacy = RoundButton("PrivacyButton", page, {0.5f, 0}, {0, rowY}, small, pageart::Blue(),
                                   Icon::Shield, "PRIVACY");
     privacy.button->onClick.Add(menu, &MainMenuManager::PrivacyPolicyBtnClick);
-    Buttons contact = RoundButton("ContactButton", page, {0.5f, 0}, {step, rowY}, 128, pageart::Blue(),
+    Buttons contact = RoundButton("ContactButton", page, {0.5f, 0}, {step, rowY}, small, pageart::Blue(),
                                   Icon::Mail, "CONTACT");
     contact.button->onClick.Add(menu, &MainMenuManager::ContactUsBtnClick);
-    Buttons vibration = RoundButton("VibrationButton", page, {0.5f, 0}, {2 * step, rowY}, 128,
+    Buttons vibration = RoundButton("VibrationButton", page, {0.5f, 0}, {2 * step, rowY}, small,
                                     pageart::Blue(), Icon::Vibrate, "");
-    Caption("VibrationButtonCaption", page, "VIBRATE", 30, {0.5f, 0}, {260, 44}, {2 * step, rowY - 64 - 26});
+    Caption("VibrationButtonCaption", page, "VIBRATE", kSmallCaption, {0.5f, 0}, {200, 44},
+            {2 * step, rowY - small / 2 - 26});
     vibration.button->onClick.Add(menu, &MainMenuManager::VibrationBtnClick);
     // Its two faces: the icon RoundButton drew is the face of vibration on; the crossed one of muted.
     SceneObject* onFace = vibration.object->Find("Icon");
     onFace->SetName("VibrationIcon");
-    Image* mutedFace = Picture("VibrationMutedIcon", vibration.object, IconPicture(Icon::VibrateOff, 72),
-                               kCentre, {72, 72}, {0, 4});
+    const float iconSize = small * 0.56f;
+    Image* mutedFace =
+        Picture("VibrationMutedIcon", vibration.object, IconPicture(Icon::VibrateOff, iconSize), kCentre,
+                {iconSize, iconSize}, {0, small * 0.035f});
     mutedFace->sceneObject()->SetActive(false);
     menu->vibrationOff = onFace;
     menu->vibrationOn = mutedFace->sceneObject();
 
     Buttons rate =
-        RoundButton("RateButton", page, {1, 0}, {-125, 730}, 128, pageart::Orange(), Icon::Star, "");
+        RoundButton("RateButton", page, {1, 0}, {-112, 730}, small, pageart::Orange(), Icon::Star, "");
     rate.button->onClick.Add(menu, &MainMenuManager::RateUsBtnClick);
     menu->rateBtn = rate.object;
     return menu;
@@ -214,29 +218,35 @@ GameWinPage* BuildGameWin(SceneObject* canvas, MainPageManager* pages, const Pag
     Dim(page, 0.45f);
     pages->coinWinTxt = CoinPill(page);
 
-    Card(page, {0, 0}, {820, 960}, "", pageart::Green());
-    Picture("StarLeft", page, StarPicture(140, true), kCentre, {140, 140}, {-200, 470});
-    Picture("StarRight", page, StarPicture(140, true), kCentre, {140, 140}, {200, 470});
-    Picture("StarMiddle", page, StarPicture(220, true), kCentre, {220, 220}, {0, 510});
+    // The card stands tall enough to cover the round's score behind it; the stars crown its top edge
+    // in a burst of light.
+    const float top = 640;
+    Picture("Shine", page, pageart::Sunburst(760), kCentre, {760, 760}, {0, top + 40},
+            Color(1.0f, 0.96f, 0.8f, 0.9f));
+    Card(page, {0, top - 530}, {820, 1060}, "", pageart::Green());
+    Picture("StarLeft", page, StarPicture(150, true), kCentre, {150, 150}, {-215, top - 20});
+    Picture("StarRight", page, StarPicture(150, true), kCentre, {150, 150}, {215, top - 20});
+    Picture("StarMiddle", page, StarPicture(240, true), kCentre, {240, 240}, {0, top + 30});
 
     Text* caption = Label("Caption", page, "Level 1\nCOMPLETED!", 90, FontStyle::Bold, kInk, kCentre,
-                          {780, 260}, {0, 255});
+                          {780, 260}, {0, top - 265});
     win->compTxt = caption;
 
-    SceneObject* gain = Node("GainPill", page, kCentre, {400, 124}, {0, 45});
+    SceneObject* gain = Node("GainPill", page, kCentre, {400, 124}, {0, top - 475});
     AddImage(gain, art::Pill(400, 124), Color(1.0f, 0.95f, 0.82f, 1));
     Picture("CoinIcon", gain, art::Coin(), kCentre, {96, 96}, {-120, 0});
     win->coinTxt = Label("Gain", gain, "+0", 80, FontStyle::Bold, Color(0.84f, 0.48f, 0.06f, 1), kCentre,
                          {240, 110}, {50, 0});
 
-    Buttons next =
-        WideButton("NextButton", page, {0, -170}, {640, 180}, pageart::Green(), Icon::Next, "NEXT", true);
+    Buttons next = WideButton("NextButton", page, {0, top - 695}, {640, 180}, pageart::Green(), Icon::Next,
+                              "NEXT", true);
     next.button->onClick.Add(pages, &MainPageManager::NextBtnClick);
-    Buttons home = WideButton("HomeButton", page, {0, -375}, {640, 150}, pageart::Blue(), Icon::Home, "HOME");
+    Buttons home =
+        WideButton("HomeButton", page, {0, top - 900}, {640, 150}, pageart::Blue(), Icon::Home, "HOME");
     home.button->onClick.Add(pages, &MainPageManager::HomeBtnClick);
 
     Buttons social =
-        WideButton("SocialButton", page, {0, -640}, {560, 130}, pageart::Pink(), Icon::Camera, "FOLLOW US");
+        WideButton("SocialButton", page, {0, -700}, {560, 130}, pageart::Pink(), Icon::Camera, "FOLLOW US");
     social.button->onClick.Add(win, &GameWinPage::InstagramBtnClick);
     win->instaBtn = social.object;
     Hide(social.object);
@@ -261,22 +271,24 @@ SceneObject* BuildBackPage(SceneObject* canvas, GameManager* game) {
     return page;
 }
 
+// The loading overlay: a light veil (it takes the presses while it is up) and a small spinner low
+// on the screen, so what is behind it stays in view: a crash's shatter plays on under it.
 SceneObject* BuildLoadingOverlay(SceneObject* canvas) {
     SceneObject* page = Page("LoadingOverlay", canvas, false);
-    Dim(page, 0.62f);
-    SceneObject* spinner = Node("Spinner", page, kCentre, {220, 220}, {0, 70});
+    Dim(page, 0.16f);
+    auto dot = art::Dot();
+    // A dark disc under the white dots, so the spinner shows over the lightest backdrop.
+    Picture("SpinnerDisc", page, dot, {0.5f, 0}, {158, 158}, {0, 330}, Color(0.1f, 0.05f, 0.2f, 0.5f));
+    SceneObject* spinner = Node("Spinner", page, {0.5f, 0}, {120, 120}, {0, 330});
     auto* dots = spinner->AddComponent<LoadingDots>();
     dots->speed = 7;
     dots->spacing = 2 * engine::Mathf::PI / 8;
-    auto dot = art::Dot();
     for (int i = 0; i < 8; ++i) {
         // Clockwise from the top, so the brightening runs around like a spinner.
         const float a = (90.0f - 45.0f * static_cast<float>(i)) * engine::Mathf::Deg2Rad;
-        Picture("Dot" + std::to_string(i + 1), spinner, dot, kCentre, {42, 42},
-                {78 * std::cos(a), 78 * std::sin(a)}, Color(1, 1, 1, 0.9f));
+        Picture("Dot" + std::to_string(i + 1), spinner, dot, kCentre, {24, 24},
+                {42 * std::cos(a), 42 * std::sin(a)}, Color(1, 1, 1, 0.95f));
     }
-    Label("Caption", page, "LOADING", 46, FontStyle::Bold, Color(1, 1, 1, 0.85f), kCentre, {500, 70},
-          {0, -100});
     return page;
 }
 

@@ -14,6 +14,7 @@
 #include "gameplay/BallEffectManager.h"
 #include "gameplay/BallManager.h"
 #include "gameplay/BallMovingManager.h"
+#include "gameplay/CameraShakeManager.h"
 #include "gameplay/FigureManager.h"
 #include "gameplay/FigurePartManager.h"
 #include "gameplay/FigureShapeManager.h"
@@ -78,13 +79,16 @@ SceneObject* MakeStarTemplate(const PlaySceneData& d) {
 
 // A figure template: the figure with its effect runner, and its one part.
 SceneObject* MakeFigureTemplate(const FigureTemplateData& f, SceneObject* starTemplate,
-                                const std::shared_ptr<engine::Texture>& trimShade) {
+                                const std::shared_ptr<engine::Texture>& trimShade, float pipeRadius) {
     SceneObject* figure = SceneObject::CreateTemplate(f.name);
     auto* manager = figure->AddComponent<FigureManager>();
     manager->partCnt = std::clamp(f.parts, 1, RoadManager::kMaskLength);
     figure->AddComponent<BallEffectManager>();
 
-    PartMeshes meshes = MakeRingSegment(f.profile, manager->partCnt, f.name + "_Part");
+    // The drawn ring runs in a little inside the pipe, so no seam shows where they meet.
+    RingProfile profile = f.profile;
+    profile.hubRadius = 0.96f * pipeRadius / kPartScale;
+    PartMeshes meshes = MakeRingSegment(profile, manager->partCnt, f.name + "_Part");
     SceneObject* part = SceneObject::CreateTemplate("Part", figure);
     part->transform().SetLocalRotation(Quaternion::Euler(kPartTurn));
     part->transform().SetLocalScale({kPartScale, kPartScale, kPartScale});
@@ -124,7 +128,7 @@ void BuildPlayScene() {
     SceneObject* starTemplate = MakeStarTemplate(d);
     std::vector<engine::Ref<SceneObject>> figures;
     for (const FigureTemplateData& f : d.figures)
-        figures.emplace_back(MakeFigureTemplate(f, starTemplate, trimShade));
+        figures.emplace_back(MakeFigureTemplate(f, starTemplate, trimShade, d.pipeRadius));
     std::vector<engine::Ref<SceneObject>> rings;
     for (const FinishRingData& f : d.finishRings) rings.emplace_back(BuildFinishRingTemplate(f, d));
 
@@ -146,6 +150,12 @@ void BuildPlayScene() {
     auto* bgPicture = backdrop->AddComponent<BackgroudManager>();
     bgPicture->spri = bgRenderer;
     bgPicture->bgSprites = art::BackgroundPatterns();
+
+    // ---- the look of a smash, which every floor copies (made after the backdrop, whose own
+    // generator takes the first seed of the sequence)
+    SceneObject* smash = BuildSmashEffect(d.offSide);
+    for (const auto& f : figures)
+        if (auto* floor = f->GetComponent<FigureManager>()) floor->smashEffect = smash;
 
     // ---- the tower: the builder, the pipe and the turning parent of the floors
     SceneObject* tower = SceneObject::Create("Tower");
@@ -180,6 +190,7 @@ void BuildPlayScene() {
     auto* camera = cam->AddComponent<engine::Camera>();
     camera->fieldOfView = d.fieldOfView;
     cam->AddComponent<UpdateOnCamera>();
+    cam->AddComponent<CameraShakeManager>();
     // Where collected stars fly: a point in front of the camera that sits on the star counter.
     SceneObject* starTarget = SceneObject::Create("StarTarget", cam);
     starTarget->transform().SetLocalPosition({0.45f, 0.99f, 2.0f});

@@ -49,12 +49,12 @@ struct PlaySceneData {
     float rotation = 2;
     float towerSpin = 0.5f;  // radians per second
     engine::Vector3 towerPosition{0, 0, 0.6f};
-    float pipeRadius = 0.3f;
-    float finishInnerRadius = 0.3f;
+    float pipeRadius = 0.2f;
+    float finishInnerRadius = 0.19f;
     float finishOuterRadius = 1.2f;
 
     engine::Vector3 cameraPosition{0, 2.4f, -4.0f};
-    engine::Vector3 cameraLookAt{0, -0.6f, 0.6f};
+    engine::Vector3 cameraLookAt{0, -0.15f, 0.6f};
     float fieldOfView = 60;
 
     engine::Color ballColor{0.97f, 0.96f, 0.93f, 1};

@@ -24,11 +24,11 @@ namespace {
 
 constexpr int kCells = 15;       // achievement cells 0 to 14
 constexpr int kCellColumns = 3;  // achievement cells to a row
-const Vector2 kCell{300, 255};   // an achievement cell
+const Vector2 kCell{300, 244};   // an achievement cell
 const Vector2 kTab{440, 100};    // a tab button
-constexpr float kTabsY = 555;    // the tabs' row, under the ribbon
-constexpr float kListTop = 490;  // the lists below the tabs, down to the card's foot
-constexpr float kListFoot = -865;
+constexpr float kTabsY = 478;    // the tabs' row, under the ribbon and the close button
+constexpr float kListTop = 412;  // the lists below the tabs, down to the card's foot
+constexpr float kListFoot = -872;
 constexpr float kListWidth = 940;
 constexpr float kGap = 16;  // between cards and cells
 
@@ -128,13 +128,13 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     b.button->onClick.Add(shop, [i](ShopPageManager& s, SceneObject*) { s.OnClickItem(i); });
     auto* item = b.object->AddComponent<ShopItem>();
 
-    Picture("Ball", b.object, picture, kCentre, {96, 96}, {0, 72});
+    Picture("Ball", b.object, picture, kCentre, {96, 96}, {0, 68});
 
-    SceneObject* open = Node("Available", b.object, kCentre, {54, 54}, {112, 94});
+    SceneObject* open = Node("Available", b.object, kCentre, {54, 54}, {112, 90});
     AddImage(open, art.cellTick);
-    SceneObject* locked = Node("UnAvailable", b.object, kCentre, {60, 60}, {0, 72});
+    SceneObject* locked = Node("UnAvailable", b.object, kCentre, {60, 60}, {0, 68});
     AddImage(locked, art.padlock);
-    SceneObject* progress = Node("Progress", b.object, kCentre, {240, 20}, {0, -104});
+    SceneObject* progress = Node("Progress", b.object, kCentre, {240, 20}, {0, -98});
     Picture("Track", progress, art.bar, kCentre, {240, 20}, {0, 0}, Color(0.82f, 0.78f, 0.93f, 1));
     Image* fill =
         Picture("Fill", progress, art.bar, kCentre, {240, 20}, {0, 0}, Color(0.45f, 0.32f, 0.95f, 1));
@@ -143,7 +143,7 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     fill->SetFillAmount(0);
 
     Text* caption =
-        Label("Caption", b.object, "", 25, FontStyle::Bold, kMuted, kCentre, {284, 118}, {0, -34});
+        Label("Caption", b.object, "", 25, FontStyle::Bold, kMuted, kCentre, {284, 118}, {0, -32});
     caption->wrap = true;
     item->available = open;
     item->unAvailable = locked;
@@ -152,7 +152,7 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     item->caption = caption;
     // The badge of the skin the ball wears, where the progress bar of a skin still to earn would be.
     Image* worn =
-        Picture("InUse", b.object, art.badge, kCentre, {150, 44}, {0, -102}, Color(0.25f, 0.78f, 0.42f, 1));
+        Picture("InUse", b.object, art.badge, kCentre, {150, 44}, {0, -97}, Color(0.25f, 0.78f, 0.42f, 1));
     Label("Caption", worn->sceneObject(), "IN USE", 28, FontStyle::Bold, Color::white(), kCentre, {150, 40},
           {0, 1});
     worn->sceneObject()->SetActive(false);
@@ -203,10 +203,9 @@ ShopPageManager* BuildShopPage(SceneObject* canvas, const std::vector<int>& pric
     // The shop fills the screen: the round behind it recedes further than behind a panel.
     Dim(page, 0.78f);
     shop->CoinTxt = CoinPill(page);
-    Buttons close = CloseButton(page, {438, 850});
+    Buttons close{};
+    Card(page, {0, -110}, {980, 1560}, "SHOP", pageart::Purple(), &close);
     close.button->onClick.Add(shop, &ShopPageManager::CloseBtnClick);
-
-    Card(page, {0, -110}, {980, 1560}, "SHOP", pageart::Purple());
     shop->ballSprites = SkinPictures(std::max<int>(kCells, static_cast<int>(shop->price.size())), 220);
 
     // Two tabs: the balls sold for coins, and the balls earned by achievements.

@@ -6,6 +6,7 @@
 #include "gameplay/BallManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/device/JavaBridge.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/CoinCounter.h"
@@ -96,6 +97,14 @@ void MainMenuManager::ShopBtnClick(engine::SceneObject* btnObj) {
 void MainMenuManager::NoAdsBtnClick(engine::SceneObject* btnObj) {
     PressBounce(btnObj, downScale, downSpeed, upSpeed, this, [] {
         const std::string text = "Check Out This Awsome Game Spindle Crash 3D..!! \n" + GetMyURL();
+        if (!engine::Application::isAndroid()) {
+            // The desktop has no share sheet: the text goes to the clipboard, to paste where the
+            // player likes, and a toast says so.
+            engine::Device& device = engine::Device::Current();
+            device.SetClipboardText(text);
+            device.ShowToast(kShareCopied);
+            return;
+        }
         try {
             engine::JavaClass intentClass("android.content.Intent");
             engine::JavaObject intent = engine::JavaObject::New("android.content.Intent");
@@ -107,7 +116,7 @@ void MainMenuManager::NoAdsBtnClick(engine::SceneObject* btnObj) {
                 engine::JavaClass(engine::kPlayerClass).GetStatic<engine::JavaObject>("currentActivity");
             if (activity) activity.Call("startActivity", intent);
         } catch (const engine::JavaException& e) {
-            // Sharing is Android's: elsewhere (and when Android refuses) the press only leaves a line.
+            // When Android refuses, the press only leaves a line.
             engine::Log::Warning(std::string("Share: ") + e.what());
         }
     });

@@ -43,8 +43,10 @@ public:
     void SettingBtnClick(engine::SceneObject* btnObj);
     void SettingPageClose();
     void ShopBtnClick(engine::SceneObject* btnObj);
-    // Shares the game through Android's send intent.
+    // Shares the game through Android's send intent; on the desktop the text goes to the clipboard,
+    // with a toast that says so.
     void NoAdsBtnClick(engine::SceneObject* btnObj);
+    static constexpr const char* kShareCopied = "Link copied: paste it to share!";
     void MoreGameBtnClick(engine::SceneObject* btnObj);
     void MoreGamePageClose();
     void RateUsBtnClick();

@@ -1,6 +1,7 @@
 #include "platform/app/App.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +11,10 @@
 
 #include "platform/app/Autoplay.h"
 #include "platform/app/DeviceCommands.h"
+#include "platform/app/DeviceOverlay.h"
 #include "platform/app/InputCommands.h"
 #include "platform/app/MainLoop.h"
+#include "platform/app/Recorder.h"
 #include "platform/app/StateDump.h"
 #include "platform/app/WindowedLoop.h"
 #include "platform/audio/AudioSystem.h"
@@ -21,6 +24,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/TextEscape.h"
 #include "platform/device/Device.h"
+#include "platform/device/DeviceClock.h"
 #include "platform/net/RemoteSettings.h"
 #include "platform/render/QualityLevels.h"
 #include "platform/render/RenderSystem.h"
@@ -132,6 +136,14 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         device.network = options.network;
         device.deviceTime = options.deviceTime;
         device.uptime = options.uptime;
+        // A recorded session runs in lockstep with what a replay can repeat: its device clock
+        // anchored to the moment it starts (the header carries it), the simulated services
+        // answering on the frame, as they do headless.
+        if (!options.record.empty()) {
+            device.headless = true;
+            if (device.deviceTime.empty()) device.deviceTime = DeviceClock::SystemLocalTime().ToIso();
+            if (!device.uptime) device.uptime = std::round(DeviceClock::SystemUptime() * 1000) / 1000;
+        }
         if (std::string error = Device::Install(engine, device); !error.empty()) {
             PrintError(error);
             return 2;
@@ -166,6 +178,15 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         AppContext ctx{engine, options, store, commands, dump};
         if (installGame) installGame(ctx);
         if (options.autoplay) InstallAutoplay(ctx, !windowed);
+        std::unique_ptr<Recorder> recorder;
+        if (!options.record.empty()) {
+            std::string error;
+            recorder = Recorder::Open(ctx, device.deviceTime, *device.uptime, argc, argv, error);
+            if (!recorder) {
+                std::cerr << "spindle-crash: --record: " << error << "\n";
+                return 2;
+            }
+        }
 
         std::vector<ScriptLine> script;
         if (!options.script.empty()) {
@@ -194,6 +215,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
                 offscreen->SetDrawOnDemand(true);
         }
         if (!RenderSystem::Get()) RenderSystem::Install(engine, RenderSystem::Backend::Null);
+        InstallDeviceOverlay(engine);
         ctx.screenshot = [](const std::string& path) {
             RenderSystem* r = RenderSystem::Get();
             return r && r->Screenshot(path);
@@ -211,6 +233,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         else
             RunHeadlessLoop(ctx, script);
 
+        if (recorder) recorder->Finish(ctx.end == AppContext::End::Kill);
         if (ctx.end == AppContext::End::Kill) {
             // Ends at once, as a killed process would: no quit notifications, no store flush.
             Log::CloseFile();

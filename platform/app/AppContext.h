@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/app/AppOptions.h"
+#include "platform/app/TowerView.h"
 
 namespace engine {
 
@@ -37,6 +38,8 @@ struct AppContext {
     std::function<bool()> busy;
     // Writes a PNG of the current frame; installed by the renderer when it can draw.
     std::function<bool(const std::string& path)> screenshot;
+    // The round as a self-playing tool sees it; filled in by the game.
+    TowerReader tower;
 
     void Fail(int code, std::string message) {
         end = End::Quit;

@@ -24,6 +24,7 @@ struct AppOptions {
     std::string script;              // --script FILE
     bool autoplay = false;           // --autoplay
     int autoplayLevels = 1;          // --autoplay-levels
+    std::string autoplaySkill;       // --autoplay-skill; empty: the perfect player
     std::string logFile;             // --log FILE
     std::string screenshot;          // --screenshot FILE
     std::string adsConfig;           // --ads-config URL
@@ -32,6 +33,7 @@ struct AppOptions {
     std::string deviceTime;          // --device-time ISO 8601 local time
     std::optional<double> uptime;    // --uptime seconds
     bool debugConsole = false;       // --debug-console
+    std::string record;              // --record FILE: the session's inputs, as a script
 };
 
 // Fills `out` from the command line. Returns -1 to go on, else the exit code to end with (0 after

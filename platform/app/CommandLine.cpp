@@ -65,6 +65,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--autoplay", out.autoplay, "Play by itself");
     Checked levels;
     levels.Add(cli, "--autoplay-levels", "Rounds to autoplay (1 to 100000)");
+    cli.add_option("--autoplay-skill", out.autoplaySkill, "Autoplay as a simulated player: novice, casual or expert")
+        ->check(CLI::IsMember({"novice", "casual", "expert"}));
     cli.add_option("--log", out.logFile, "Write the engine log to this file");
     cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame");
     cli.add_option("--ads-config", out.adsConfig, "Address of the remote advert configuration");
@@ -75,6 +77,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
     Checked uptime;
     uptime.Add(cli, "--uptime", "Device up-time at start, in seconds");
     cli.add_flag("--debug-console", out.debugConsole, "Show the on-screen debug console");
+    cli.add_option("--record", out.record, "Write the session's inputs to this file as a script");
 
     try {
         cli.parse(argc, argv);

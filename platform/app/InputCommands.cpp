@@ -1,5 +1,7 @@
 #include "platform/app/InputCommands.h"
 
+#include <charconv>
+#include <cmath>
 #include <memory>
 
 #include "platform/app/AppContext.h"
@@ -45,9 +47,78 @@ Waiter Pair(Engine& e, const InputEvent& first, const InputEvent& second) {
     };
 }
 
+// A coordinate of a raw pointer event: any finite number (a pointer may leave the window).
+bool IsCoordinate(const std::string& s, double* out = nullptr) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return false;
+    if (out) *out = v;
+    return true;
+}
+
+constexpr std::pair<KeyCode, const char*> kKeyNames[] = {{KeyCode::Space, "space"},
+                                                         {KeyCode::Escape, "escape"},
+                                                         {KeyCode::Return, "return"},
+                                                         {KeyCode::F12, "f12"}};
+
 }  // namespace
 
+const char* KeyName(KeyCode key) {
+    for (const auto& [k, name] : kKeyNames)
+        if (k == key) return name;
+    return nullptr;
+}
+
+std::optional<KeyCode> KeyFromName(const std::string& name) {
+    for (const auto& [k, n] : kKeyNames)
+        if (name == n) return k;
+    return std::nullopt;
+}
+
 void RegisterInputCommands(ScriptCommands& c) {
+    // ---- raw events, as a recording replays them: queued now, applied in the next frame
+    c.Register(
+        "pointer", "pointer down|move|up X Y (canvas units from the top left)", 3, 3,
+        [](const Args& a) -> std::string {
+            if (a[0] != "down" && a[0] != "move" && a[0] != "up")
+                return "\"" + a[0] + "\" is not down, move or up";
+            if (!IsCoordinate(a[1]) || !IsCoordinate(a[2]))
+                return "X and Y are canvas units from the top left";
+            return "";
+        },
+        [](AppContext& ctx, const Args& a) -> Waiter {
+            double x = 0, y = 0;
+            IsCoordinate(a[1], &x);
+            IsCoordinate(a[2], &y);
+            using T = InputEvent::Type;
+            const T type = a[0] == "down" ? T::PointerDown : a[0] == "up" ? T::PointerUp : T::PointerMove;
+            // In double, so that a recorded point comes back to the very float it was.
+            const Vector2 at{static_cast<float>(x), static_cast<float>(UiDrawList::kCanvasHeight - y)};
+            ctx.engine.System<UiSystem>().Queue(InputEvent::Pointer(type, at));
+            return nullptr;
+        });
+    c.Register(
+        "finger", "finger down|up (on the play area)", 1, 1,
+        [](const Args& a) -> std::string {
+            return a[0] == "down" || a[0] == "up" ? "" : "\"" + a[0] + "\" is neither down nor up";
+        },
+        [](AppContext& ctx, const Args& a) -> Waiter {
+            ctx.engine.System<UiSystem>().Queue(InputEvent::Finger(a[0] == "down"));
+            return nullptr;
+        });
+    c.Register(
+        "key", "key down|up space|escape|return|f12", 2, 2,
+        [](const Args& a) -> std::string {
+            if (a[0] != "down" && a[0] != "up") return "\"" + a[0] + "\" is neither down nor up";
+            return KeyFromName(a[1]) ? "" : "\"" + a[1] + "\" is not a key a script can press";
+        },
+        [](AppContext& ctx, const Args& a) -> Waiter {
+            using T = InputEvent::Type;
+            ctx.engine.System<UiSystem>().Queue(
+                InputEvent::Key(a[0] == "down" ? T::KeyDown : T::KeyUp, *KeyFromName(a[1])));
+            return nullptr;
+        });
+
     c.Register("press", "press (a finger on the play area)", 0, 0, nullptr, [](AppContext& ctx, const Args&) {
         ctx.engine.System<UiSystem>().Queue(InputEvent::Finger(true));
         return OneFrame(ctx.engine);

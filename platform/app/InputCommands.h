@@ -5,11 +5,24 @@
 // `release`, `hold` and `tap` are a finger on the play area whatever covers it (as the Space key
 // is); `click` presses and releases at a widget's centre, a frame apart. Each command ends once
 // the frame after its last event has run, so the next command sees what the input did.
+//
+// A recording (--record) replays through three more that queue one raw event each and wait for
+// nothing: `pointer down|move|up X Y` (canvas units from the top left, as `click X Y`), `finger
+// down|up` and `key down|up space|escape|return|f12`.
+
+#include <optional>
+#include <string>
+
+#include "platform/ui/Input.h"
 
 namespace engine {
 
 class ScriptCommands;
 
 void RegisterInputCommands(ScriptCommands& commands);
+
+// A key's name in scripts ("escape"), and back.
+const char* KeyName(KeyCode key);
+std::optional<KeyCode> KeyFromName(const std::string& name);
 
 }  // namespace engine

@@ -102,6 +102,29 @@ void RegisterCoreCommands(ScriptCommands& c) {
             int64_t until = e->clock().frameCount + n;
             return [e, until] { return e->clock().frameCount >= until; };
         });
+    // A recording's frames: headless, each of these frames lasts exactly SECONDS (the frame
+    // length stays so for the frames after them); a windowed run's frames keep the wall clock.
+    c.Register(
+        "frame", "frame SECONDS [COUNT] (COUNT frames, 1 unless given, of that length)", 1, 2,
+        [](const std::vector<std::string>& a) -> std::string {
+            double s = 0;
+            if (!ScriptCommands::IsNonNegativeNumber(a[0], &s) || s <= 0)
+                return "\"" + a[0] + "\" is not a frame length in seconds";
+            long long n = 0;
+            if (a.size() == 2 && (!ScriptCommands::IsCount(a[1], &n) || n < 1))
+                return "\"" + a[1] + "\" is not a frame count";
+            return "";
+        },
+        [](AppContext& ctx, const std::vector<std::string>& a) -> std::function<bool()> {
+            double s = 0;
+            long long n = 1;
+            ScriptCommands::IsNonNegativeNumber(a[0], &s);
+            if (a.size() == 2) ScriptCommands::IsCount(a[1], &n);
+            Engine* e = &ctx.engine;
+            e->SetFrameDelta(s);
+            int64_t until = e->clock().frameCount + n;
+            return [e, until] { return e->clock().frameCount >= until; };
+        });
     c.Register("background", "background", 0, 0, nullptr,
                [](AppContext& ctx, const std::vector<std::string>&) -> std::function<bool()> {
                    ctx.engine.NotifyAppEvent(AppEvent::Background);

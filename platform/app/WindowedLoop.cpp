@@ -10,6 +10,7 @@
 #include "platform/app/MainLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/net/WebWorker.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UiSystem.h"
 
@@ -133,6 +134,11 @@ void RunWindowedLoop(AppContext& ctx, const std::vector<ScriptLine>& script) {
         if (player.active() && !player.Advance()) break;
         if (ShouldStop(ctx, player.active())) break;
 
+        // A recorded session waits for its requests before each frame, as headless runs do, so
+        // that their answers come in the same frames when it is played back.
+        if (!ctx.options.record.empty())
+            if (WebWorker* web = ctx.engine.GetSystem<WebWorker>(); web && web->pending() > 0)
+                web->WaitIdle(std::chrono::seconds(15));
         auto now = SteadyClock::now();
         double delta = std::chrono::duration<double>(now - last).count();
         last = now;

@@ -1,5 +1,7 @@
 #include "platform/device/Device.h"
 
+#include <SDL2/SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -150,6 +152,35 @@ std::string Device::Configure(const DeviceOptions& options) {
     }
     Log::Info(line + (options.headless ? "" : "; windowed"));
     return "";
+}
+
+namespace {
+// Text in quotes on one log line, escaped as the bridge's own lines are.
+std::string Quoted(const std::string& text) {
+    return AndroidBridge::Describe(JavaValue(text));
+}
+}  // namespace
+
+std::optional<ToastScreen::Shown> Device::CurrentToast() {
+    if (std::optional<AndroidBridge::Toast> t = android_->latestToast())
+        toasts_.Take(t->serial, t->text, t->seconds(), t->shownAt);
+    return toasts_.Current(RealElapsed());
+}
+
+void Device::ShowToast(const std::string& text) {
+    Log::Info("toast: " + Quoted(text));
+    toasts_.Show(text, ToastScreen::kShortSeconds, RealElapsed());
+}
+
+void Device::SetClipboardText(const std::string& text) {
+    clipboard_ = text;
+    // In a window the text goes where the player pastes from; a headless run only keeps it.
+    const bool system = !headless_ && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (system && SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::Warning(std::string("clipboard: the desktop refused the text: ") + SDL_GetError());
+        return;
+    }
+    Log::Info("clipboard: " + Quoted(text) + (system ? "" : " (headless: kept, not on the desktop)"));
 }
 
 void Device::Input() {

@@ -1,8 +1,9 @@
 #pragma once
 // The device the game runs on, one per engine: its clock and up-time, what it says about itself, the
-// safe address opener and the simulated Android bridge (on the Android platform). It takes part in
-// the frame loop: at the input step it answers what the simulated services owe by now. The third
-// parties' SDKs (advert networks, in-app review) live beside it, in platform/vendor.
+// safe address opener, the simulated Android bridge (on the Android platform), the toasts it shows
+// and the desktop's clipboard. It takes part in the frame loop: at the input step it answers what
+// the simulated services owe by now. The third parties' SDKs (advert networks, in-app review) live
+// beside it, in platform/vendor.
 //
 // The application installs it once at start-up from the command line (Install); anything that needs
 // it earlier or in a test gets one with default settings (desktop, headless, the system's clocks).
@@ -20,6 +21,7 @@
 #include "platform/device/AndroidBridge.h"
 #include "platform/device/DeviceClock.h"
 #include "platform/device/SystemInfo.h"
+#include "platform/device/ToastScreen.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/vendor/AdScreen.h"
 #include "platform/vendor/AdSimulator.h"
@@ -69,6 +71,16 @@ public:
     UrlOpener& urlOpener() { return opener_; }
     AndroidBridge& android() { return *android_; }
 
+    // The toast on screen (an Android toast of the bridge, or one of the desktop's own), if any.
+    std::optional<ToastScreen::Shown> CurrentToast();
+    // A short toast of the desktop's own (logged as "toast: ...").
+    void ShowToast(const std::string& text);
+    const ToastScreen& toasts() const { return toasts_; }
+    // Puts text on the desktop's clipboard: the system's, in a window; headless runs keep it here
+    // only. Logged either way.
+    void SetClipboardText(const std::string& text);
+    const std::string& clipboardText() const { return clipboard_; }
+
     void Input() override;
 
 private:
@@ -82,6 +94,8 @@ private:
 
     DeviceClock clock_;
     UrlOpener opener_;
+    ToastScreen toasts_;
+    std::string clipboard_;
     std::unique_ptr<AndroidBridge> android_;
 };
 

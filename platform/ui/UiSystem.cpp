@@ -130,6 +130,7 @@ UiSystem& UiSystem::Get() {
 }
 
 void UiSystem::Queue(const InputEvent& e) {
+    if (onQueued) onQueued(e);
     queue_.push_back(e);
 }
 
@@ -284,6 +285,7 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
         }
         if (cut) AppendClipped(out, scratch_, e.clip);
     }
+    if (topLayer_) topLayer_(out);
 }
 
 // ------------------------------------------------------------------ input

@@ -12,6 +12,7 @@
 // area. A button clicks when the press that began on it is released over it, unless the finger
 // moved far enough to drag the scrolling view it is in.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -43,6 +44,8 @@ public:
 
     // Applied in the next input step, in order.
     void Queue(const InputEvent& e);
+    // Told of every event as it is queued, whoever queues it (a recording of the session).
+    std::function<void(const InputEvent&)> onQueued;
 
     // ---- input state of this frame
     bool GetKey(KeyCode k) const { return Flag(keys_, k); }
@@ -69,6 +72,9 @@ public:
     // Appends the interface geometry of all active canvases, in drawing order. The renderer calls
     // it through the overlay this system hands it, when it draws (or counts) a frame.
     void BuildDrawList(UiDrawList& out);
+    // Drawn over every canvas whenever the interface is drawn: what the device itself puts on the
+    // screen (its toast). Takes no presses.
+    void SetTopLayer(std::function<void(UiDrawList&)> draw) { topLayer_ = std::move(draw); }
 
     // ---- engine hooks
     // Applies the queued events (and hands the renderer its overlay once there is one).
@@ -128,6 +134,7 @@ private:
     std::vector<Graphic*> graphics_;
     std::unordered_map<Graphic*, Color> tints_;
     UiDrawList scratch_;
+    std::function<void(UiDrawList&)> topLayer_;
 
     // The renderer's overlay callback holds this weakly: it never reaches a destroyed system.
     std::shared_ptr<UiSystem*> self_;

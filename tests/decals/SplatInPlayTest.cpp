@@ -26,6 +26,7 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/PlayScene.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/PinnedLayouts.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ public:
         EXPECT_EQ(Device::Install(*engine, device), "");
         engine->RegisterScene("Play", spindle::BuildPlayScene);
         engine->LoadSceneNow("Play");
+        // Level 1 on the layouts these tests are written against: five empty floors over walls.
+        testsupport::PinLayouts(*GameManager::Instance()->roadBuilderObj);
         engine->Frame();
         game = GameManager::Instance();
         mover = game->ballMoving.get();

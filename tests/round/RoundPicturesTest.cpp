@@ -54,12 +54,7 @@ TEST(RoundPicturesWorker, TakesThePictures) {
         // Fire mode: the ball burning down through the walls.
         roundtest::Round r(true);
         ASSERT_TRUE(r.renderer);
-        r.Play();
-        roundtest::QuickFire(r, 0.05f);
-        r.Finger(true);
-        ASSERT_TRUE(r.RunUntil([&] { return r.game()->smashed() >= 8; }, 2));
-        ASSERT_TRUE(r.look()->IsFireMode());
-        r.Run(0.1);
+        ASSERT_TRUE(roundtest::BurnDown(r));
         ASSERT_TRUE(r.renderer->Screenshot(out + "/fire.png"));
     }
 }
@@ -68,16 +63,10 @@ TEST(RoundPictures, PartsFlyMidFallAndFlamesShowOnTheBall) {
     const std::string xvfb = testsupport::FindXvfbRun();
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
     testsupport::TempDir dir;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    auto r = testsupport::RunUnderXvfb(xvfb, "1280x1024x24", self, {"--gtest_filter=RoundPicturesWorker.*"},
-                                       dir.path().string(),
-                                       {std::string(kDirVariable) + "=" + dir.path().string()});
+    auto r =
+        testsupport::RunWorkerUnderXvfb(xvfb, "RoundPicturesWorker.*", kDirVariable, dir.path().string());
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     ASSERT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out;
-    if (const char* keep = std::getenv("SC_KEEP_PICTURES"))
-        for (const char* name : {"rest.png", "fall.png", "fire.png"})
-            std::filesystem::copy_file(dir.file(name), std::string(keep) + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
 
     Picture rest(dir.file("rest.png")), fall(dir.file("fall.png")), fire(dir.file("fire.png"));
     ASSERT_GT(rest.w, 0);

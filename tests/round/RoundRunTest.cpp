@@ -9,6 +9,7 @@
 
 #include "platform/store/PreferenceStore.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -35,18 +36,20 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-// Seed 1 on level 1: a press from the top smashes the five empty floors, then meets a wall; a second
-// press from there meets a wall first.
+// Seed 1 on level 1 of the pinned layouts: a press from the top smashes the five empty floors, then
+// meets a wall; a second press from there meets a wall first.
 const std::vector<std::string> kSeedOne{"--scene", "Play", "--seed", "1"};
+
+GameRun RunPinned(const testsupport::TempDir& dir, const std::string& script) {
+    return RunGame(dir, script, kSeedOne, {testsupport::PinnedResources(dir)});
+}
 const std::string kStart = "wait 0.5\nclick PlayButton\nwait 0.5\n";
 
 TEST(RoundRun, EmptyFloorsSmashOneByOneAWallIsSurvivedByLettingGoAndAWallMetFirstKills) {
     testsupport::TempDir dir;
-    GameRun r = RunGame(dir,
-                        kStart +
-                            "DUMP\npress\nwait 0.32\nDUMP\nrelease\nwait 0.2\nDUMP\nwait 0.2\nDUMP\n"
-                            "press\nwait 0.1\nDUMP\nwait 1.35\nDUMP\nwait 0.2\nDUMP\nquit\n",
-                        kSeedOne);
+    GameRun r = RunPinned(dir, kStart +
+                                   "DUMP\npress\nwait 0.32\nDUMP\nrelease\nwait 0.2\nDUMP\nwait 0.2\nDUMP\n"
+                                   "press\nwait 0.1\nDUMP\nwait 1.35\nDUMP\nwait 0.2\nDUMP\nquit\n");
     ASSERT_EQ(r.dumps.size(), 7u);
     const auto& before = r.dumps[0];
     EXPECT_EQ(before["pages"]["MainMenu"], false);
@@ -109,7 +112,7 @@ TEST(RoundRun, HoldingOnAWallPastTheGraceKills) {
     testsupport::TempDir dir;
     // The wall is met about 0.27 s into the press: a grace of 0.1 s (a tenth of that, kept to at
     // least 0.1).
-    GameRun r = RunGame(dir, kStart + "press\nwait 0.33\nDUMP\nwait 0.07\nDUMP\nquit\n", kSeedOne);
+    GameRun r = RunPinned(dir, kStart + "press\nwait 0.33\nDUMP\nwait 0.07\nDUMP\nquit\n");
     ASSERT_EQ(r.dumps.size(), 2u);
     const std::vector<double> walls = Times(r.log, "Move 3 : 5");
     ASSERT_EQ(walls.size(), 1u);
@@ -122,6 +125,44 @@ TEST(RoundRun, HoldingOnAWallPastTheGraceKills) {
     EXPECT_EQ(late["ball"]["dead"], true);
     EXPECT_EQ(late["pages"]["LoadingOverlay"], true);
     EXPECT_TRUE(Times(r.log, "isMOve L: False").empty());  // never let go
+}
+
+TEST(RoundRun, HeldOnTheSeamOfAWallAndAFreePartTheBallStillMeetsItsEnd) {
+    // Seed 3 on the pinned level 1: the last press comes down where a wall part meets a free one.
+    // The floor smashes and the ball goes on down the tower's axis to the next wall, where holding
+    // on kills it; it never drifts off the tower with nothing to smash and nothing to kill it.
+    testsupport::TempDir dir;
+    GameRun r = RunGame(dir,
+                        "wait 1\nclick PlayButton\nwait 0.6\nhold 0.4\nwait 0.2\nhold 0.1\nwait 0.2\npress\n"
+                        "wait 8\nDUMP\nquit\n",
+                        {"--scene", "Play", "--seed", "3"}, {testsupport::PinnedResources(dir)});
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const auto& d = r.dumps[0];
+    EXPECT_EQ(d["ball"]["driven"], false);
+    EXPECT_TRUE(d["ball"]["dead"].get<bool>() || d["round"]["finished"].get<bool>()) << d.dump();
+    EXPECT_GT(d["round"]["smashed"].get<int>(), 8);
+}
+
+TEST(RoundRun, SimulatedPlayersRepeatWithTheSeedAndAnUnknownSkillIsRefused) {
+    auto play = [](const char* skill, const char* seed) {
+        testsupport::TempDir dir;
+        // At a fixed device clock, so that the logs can repeat too.
+        GameRun r = RunGame(dir, "",
+                            {"--scene", "Play", "--seed", seed, "--autoplay", "--autoplay-skill", skill,
+                             "--device-time", "2027-03-01T10:00:00", "--uptime", "500"});
+        return r.process.out + ReadText(dir.file("log.txt"));
+    };
+    for (const char* skill : {"novice", "casual", "expert"}) {
+        SCOPED_TRACE(skill);
+        const std::string first = play(skill, "11");
+        EXPECT_NE(first.find("round 1: level 1 "), std::string::npos) << first;
+        EXPECT_EQ(play(skill, "11"), first);
+    }
+    testsupport::TempDir dir;
+    auto bad = RunProcess(SC_GAME_BINARY,
+                          {"--headless", "--data-dir", dir.file("data"), "--autoplay-skill", "wizard"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("--autoplay-skill"), std::string::npos) << bad.err;
 }
 
 TEST(RoundRun, AutoplayClearsLevelOneAndThePulsesFollowTheVibrationSetting) {
@@ -143,8 +184,10 @@ TEST(RoundRun, AutoplayClearsLevelOneAndThePulsesFollowTheVibrationSetting) {
         ASSERT_EQ(r.dumps.size(), 1u);
         const auto& d = r.dumps[0];
         const auto& round = d["round"];
+        const int floors = round["floors"];
+        EXPECT_GT(floors, 0);
         EXPECT_EQ(round["finished"], true);
-        EXPECT_EQ(round["smashed"], 40);
+        EXPECT_EQ(round["smashed"], floors);
         const int stars = round["stars"];
         EXPECT_GT(stars, 0);
         // A fresh wallet of 100 took the round's stars.
@@ -152,12 +195,13 @@ TEST(RoundRun, AutoplayClearsLevelOneAndThePulsesFollowTheVibrationSetting) {
         EXPECT_EQ(d["prefs"]["TALU_COINS"], 100 + stars);
         EXPECT_EQ(d["pages"]["GameWin"], true);
         EXPECT_EQ(Count(r.log, " L Coin Added " + std::to_string(stars) + "\n"), 1u);
-        // The round's line on stdout.
-        EXPECT_NE(r.process.out.find("round 1: level 1 completed \xE2\x80\x94 40 floors, score " +
-                                     round["score"].dump() + ", stars " + std::to_string(stars) + ", coins " +
-                                     std::to_string(100 + stars) + "\n"),
-                  std::string::npos)
-            << r.process.out;
+        // The round's line on stdout, with its length from the first press and how often fire
+        // mode began; and nothing wrong with the round.
+        const std::regex line("round 1: level 1 completed \xE2\x80\x94 " + std::to_string(floors) +
+                              " floors, score " + round["score"].dump() + ", stars " + std::to_string(stars) +
+                              ", coins " + std::to_string(100 + stars) + ", [0-9]+\\.[0-9] s, fire [0-9]+\n");
+        EXPECT_TRUE(std::regex_search(r.process.out, line)) << r.process.out;
+        EXPECT_EQ(Count(r.process.out, "\n"), 1u) << r.process.out;
 
         // The bridge's record: 5 ms at bounces, 10 ms for each smashed part; none when muted or off
         // Android.
@@ -165,7 +209,7 @@ TEST(RoundRun, AutoplayClearsLevelOneAndThePulsesFollowTheVibrationSetting) {
         const size_t smashes = Count(r.log, "android: vibrator.vibrate(10)\n");
         if (std::string(c.platform) == "android" && !c.muted) {
             EXPECT_GE(bounces, 3u);
-            EXPECT_EQ(smashes, 40u);
+            EXPECT_EQ(smashes, static_cast<size_t>(floors));
         } else {
             EXPECT_EQ(bounces, 0u);
             EXPECT_EQ(smashes, 0u);

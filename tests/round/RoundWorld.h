@@ -15,6 +15,7 @@
 #include "gameplay/BallManager.h"
 #include "gameplay/BallMovingManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/RoadManager.h"
 #include "gameplay/ShootBallManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/PlayScene.h"
 #include "tests/support/FrameDriver.h"
+#include "tests/support/PinnedLayouts.h"
 
 namespace roundtest {
 
@@ -53,6 +55,8 @@ struct Round : testsupport::FrameDriver<Round> {
         if (gl) renderer = RenderSystem::Install(*engine, RenderSystem::Backend::Gl);
         engine->RegisterScene("Play", BuildPlayScene);
         engine->LoadSceneNow("Play");
+        // Level 1 on the layouts these tests are written against: five empty floors over walls.
+        testsupport::PinLayouts(*GameManager::Instance()->roadBuilderObj);
         Frame();
     }
     ~Round() { PreferenceStore::SetCurrent(nullptr); }
@@ -124,6 +128,18 @@ inline void QuickFire(Round& r, float drainPerSecond) {
     r.meter()->start = 0;
     r.meter()->fillAvailable = 0.5f;
     r.meter()->shootSpeed = drainPerSecond;
+}
+
+// Play started, the meter made quick and the finger held until eight floors are smashed in fire
+// mode, then a tenth of a second more, the ball burning down through the walls. False when fire
+// mode did not come in time.
+inline bool BurnDown(Round& r) {
+    r.Play();
+    QuickFire(r, 0.05f);
+    r.Finger(true);
+    if (!r.RunUntil([&] { return r.game()->smashed() >= 8; }, 2) || !r.look()->IsFireMode()) return false;
+    r.Run(0.1);
+    return true;
 }
 
 }  // namespace roundtest

@@ -23,7 +23,14 @@ GameRun RunAtFixedClock(const testsupport::TempDir& dir, const std::string& scri
     return testsupport::RunGame(dir, script, extra);
 }
 
-TEST(GameRun, AFreshPlaySceneStartsLevelOneWithFortyFloors) {
+// The floors of level 1's tower: the first layout of the scene data.
+int FirstLayoutFloors() {
+    const auto scene =
+        nlohmann::json::parse(ReadText(std::string(SC_SOURCE_DIR) + "/resources/play_scene.json"));
+    return scene["roadSetting"][0]["len"].get<int>();
+}
+
+TEST(GameRun, AFreshPlaySceneStartsLevelOneOnItsFirstLayout) {
     testsupport::TempDir dir;
     GameRun r = RunAtFixedClock(dir, "wait 1\nDUMP\nquit\n", {"--scene", "Play", "--seed", "5"});
     ASSERT_EQ(r.dumps.size(), 1u);
@@ -32,7 +39,7 @@ TEST(GameRun, AFreshPlaySceneStartsLevelOneWithFortyFloors) {
     ASSERT_TRUE(d.contains("round")) << d.dump(2);
     const nlohmann::json& round = d["round"];
     EXPECT_EQ(round["level"], 1);
-    EXPECT_EQ(round["floors"], 40);
+    EXPECT_EQ(round["floors"], FirstLayoutFloors());
     EXPECT_EQ(round["smashed"], 0);
     EXPECT_EQ(round["score"], 0);
     EXPECT_EQ(round["stars"], 0);
@@ -56,7 +63,7 @@ TEST(GameRun, TheLoadingSceneMovesToPlayAfterFourSeconds) {
     EXPECT_FALSE(r.dumps[0].contains("round"));
     EXPECT_EQ(r.dumps[1]["scene"], "Loading");
     EXPECT_EQ(r.dumps[2]["scene"], "Play");
-    EXPECT_EQ(r.dumps[2]["round"]["floors"], 40);
+    EXPECT_EQ(r.dumps[2]["round"]["floors"], FirstLayoutFloors());
     // The log's first round line comes just after the 4 s hold.
     const size_t at = r.log.find(" L LevelComplete");
     ASSERT_NE(at, std::string::npos);

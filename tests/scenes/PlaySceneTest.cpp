@@ -27,6 +27,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "progress/ManageStat.h"
 #include "scenes/PlayScene.h"
+#include "scenes/PlaySceneData.h"
 #include "screens/GameUiManager.h"
 
 namespace {
@@ -60,13 +61,14 @@ const std::set<std::string> kTemplateNames{
     "Figure_New_9_GG",  "Figure_New_10",    "Figure_New_10_GG", "Figure_New_11",
     "Figure_New_11_GG", "Figure_New_12_GG", "Figure_New_13",    "Figure_New_14"};
 
-TEST(PlayScene, TheFirstRoundIsLevelOneWithFortyFloorsAndThePalettesColours) {
+TEST(PlayScene, TheFirstRoundIsLevelOneOnTheFirstLayoutInThePalettesColours) {
     PlayWorld w;
     ASSERT_TRUE(w.game);
-    EXPECT_EQ(w.game->floors(), 40);
+    ASSERT_FALSE(w.Road()->roadSetting.empty());
+    EXPECT_EQ(w.game->floors(), w.Road()->roadSetting.front().len);
     EXPECT_EQ(w.game->smashed(), 0);
     EXPECT_FALSE(w.game->finished());
-    EXPECT_EQ(w.Road()->partObj->childCount(), 41u);
+    EXPECT_EQ(w.Road()->partObj->childCount(), static_cast<size_t>(w.game->floors()) + 1);  // and the finish
     EXPECT_TRUE(w.log.Contains("GetShapes [Figure_New_"));
     EXPECT_EQ(w.log.Count("LevelComplete"), 1u);
     EXPECT_EQ(Application::targetFrameRate(), 60);
@@ -179,9 +181,11 @@ TEST(PlayScene, TheSixteenTemplatesAreFiguresOfOnePartReadyForTheRing) {
     EXPECT_EQ(names, kTemplateNames);
     EXPECT_EQ(meshes.size(), 16u);
 
-    // The first layout is the default one: level 1 has 40 floors, 5 of them empty.
-    EXPECT_EQ(w.Road()->roadSetting.front(), ManageRoadSettings{});
+    // The layouts are the scene data's, in order.
+    const PlaySceneData data = LoadPlaySceneData();
+    EXPECT_EQ(w.Road()->roadSetting, data.roadSetting);
     EXPECT_GE(w.Road()->roadRotateSetting.size(), 1u);
+    EXPECT_EQ(w.Road()->roadRotateSetting.front(), data.roadRotateSetting.front());
     EXPECT_EQ(SkinMananger::Instance()->listColor.size(), 12u);
 }
 

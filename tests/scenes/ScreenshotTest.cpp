@@ -1,8 +1,8 @@
 // The game drawn by its GL renderer (offscreen on the headless clock, so a loaded machine sees the
 // same frames; under xvfb-run, skipped when it is not installed): a picture of the loading screen,
 // then one of the tower a few seconds later. The pictures are read back and checked for what a
-// player sees: the name on the loading gradient; the level's palette on the backdrop and
-// its bright floor colours and near-black walls on the tower.
+// player sees: the name on the loading gradient; the level's palette on the backdrop, its bright
+// floor colours and near-black walls on the tower, and its ball colour on the ball.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "gameplay/BackgroundColorManager.h"
 #include "tests/support/Picture.h"
+#include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
@@ -41,7 +42,7 @@ TEST(Screenshot, TheLoadingScreenAndTheTowerShowTheirColours) {
     auto r = testsupport::RunUnderXvfb(
         xvfb, "1280x1024x24", SC_GAME_BINARY,
         {"--headless", "--data-dir", dir.file("data"), "--seed", "3", "--script", dir.file("script.txt")},
-        dir.path().string());
+        dir.path().string(), {testsupport::PinnedResources(dir)});  // walls from the sixth floor on
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     // The loading screen: the soft gradient, and the name in white across the middle.
@@ -82,15 +83,16 @@ TEST(Screenshot, TheLoadingScreenAndTheTowerShowTheirColours) {
     EXPECT_GT(floors, 0.3f);
     // The walls: near-black parts further down.
     EXPECT_GT(b.Share(0.25f, 0.55f, 0.75f, 0.98f, [](const Color& c) { return ToHsv(c).val < 0.3f; }), 0.03f);
-    // The ball: a bright, almost colourless sphere at the top of the tower. The box spans the
-    // whole hop (up to 1.1 above its floor), from just under the pipe's white top down to the floor,
-    // so the check does not hang on the moment of the hop the picture catches.
-    EXPECT_GT(b.Share(0.4f, 0.30f, 0.6f, 0.55f,
-                      [](const Color& c) {
+    // The ball: a sphere in the palette's ball colour at the top of the tower. The box spans the
+    // whole hop (up to 1.1 above its floor), from the pipe's top down to the floor, so the check
+    // does not hang on the moment of the hop the picture catches.
+    const float ballHue = ToHsv(colour("col4")).hue;
+    EXPECT_GT(b.Share(0.4f, 0.22f, 0.6f, 0.5f,
+                      [&](const Color& c) {
                           const Hsv s = ToHsv(c);
-                          return s.val > 0.85f && s.sat < 0.08f;
+                          return s.sat > 0.35f && s.val > 0.5f && HueGap(s.hue, ballHue) < 14;
                       }),
-              0.06f);
+              0.04f);
 }
 
 }  // namespace

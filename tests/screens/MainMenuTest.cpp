@@ -66,6 +66,11 @@ TEST(MainMenu, OnAndroidWithoutANetworkEveryPlayPressToastsAndPlayNeverStarts) {
         EXPECT_EQ(t.text, "Check Your Internet Connection");
         EXPECT_EQ(t.duration, 0);
     }
+    // The device puts the latest on its screen, for Android's two seconds of a short toast.
+    engine::Device& device = engine::Device::Current();
+    ASSERT_TRUE(device.CurrentToast());
+    EXPECT_EQ(device.CurrentToast()->text, "Check Your Internet Connection");
+    EXPECT_DOUBLE_EQ(device.CurrentToast()->seconds, 2.0);
     // Made on the interface thread, as Android wants.
     int onUi = 0;
     for (const auto& call : android.calls()) onUi += call.thread == "ui" ? 1 : 0;
@@ -143,10 +148,20 @@ TEST(MainMenu, SettingsOpenAndCloseAndTheVibrationIndicatorShowsTheStoredSetting
     w.Run(0.6);  // the close button bounces first
     EXPECT_FALSE(w.Shown("Settings"));
 
-    // On the desktop sharing has nowhere to go: a warning line, nothing else.
+    // On the desktop there is no share sheet: the share text goes to the clipboard and a toast says
+    // so, for its two seconds; Android's bridge is not asked.
+    engine::Device& device = engine::Device::Current();
     ASSERT_TRUE(w.Click("ShareButton"));
+    EXPECT_FALSE(device.CurrentToast());  // not before the press bounce has run
     w.Run(0.6);
-    EXPECT_TRUE(w.log.Contains("Share: java.lang.UnsupportedOperationException"));
+    EXPECT_EQ(device.clipboardText(),
+              "Check Out This Awsome Game Spindle Crash 3D..!! \n" + spindle::MainMenuManager::GetMyURL());
+    ASSERT_TRUE(device.CurrentToast());
+    EXPECT_EQ(device.CurrentToast()->text, spindle::MainMenuManager::kShareCopied);
+    EXPECT_FALSE(device.android().latestShare());
+    EXPECT_FALSE(w.log.Contains("Share:"));
+    w.Run(2.0);
+    EXPECT_FALSE(device.CurrentToast());
 
     EXPECT_TRUE(w.Shown("MainMenu/VibrationButton/VibrationIcon"));
     w.store.SetInt("vibro_mute", 1);

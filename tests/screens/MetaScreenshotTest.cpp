@@ -25,7 +25,6 @@ namespace {
 using engine::Color;
 using engine::Rect;
 using pagestest::Hue;
-using pagestest::ShareIn;
 using pagestest::White;
 using testsupport::Picture;
 using testsupport::ToHsv;
@@ -87,29 +86,29 @@ TEST(MetaScreenshot, TheShopSettingsAndRatingPanelShowTheirControlsWhereTheLayou
     // with a white price and its red-and-white stripes, the coral close.
     Picture shop(file("shop.png"));
     ASSERT_GT(shop.w, 0);
-    EXPECT_GT(ShareIn(shop, at.at("Shop/BallsTab"), Hue(255, 290)), 0.4f);
-    EXPECT_GT(ShareIn(shop, at.at("Shop/Balls/CoinSkin0/Tick"), Hue(90, 150)), 0.4f);
-    EXPECT_GT(ShareIn(shop, at.at("Shop/Balls/CoinSkin1/BuySkin1"), Hue(90, 150)), 0.4f);
-    EXPECT_GT(ShareIn(shop, at.at("Shop/Balls/CoinSkin1/BuySkin1"), White), 0.04f);
-    EXPECT_GT(ShareIn(shop, at.at("Shop/Balls/CoinSkin1/Ball"), Hue(330, 360)), 0.1f);
-    EXPECT_GT(ShareIn(shop, at.at("Shop/CloseButton"), Hue(340, 360)) +
-                  ShareIn(shop, at.at("Shop/CloseButton"), Hue(0, 20)),
+    EXPECT_GT(shop.ShareInCanvas(at.at("Shop/BallsTab"), Hue(255, 290)), 0.4f);
+    EXPECT_GT(shop.ShareInCanvas(at.at("Shop/Balls/CoinSkin0/Tick"), Hue(90, 150)), 0.4f);
+    EXPECT_GT(shop.ShareInCanvas(at.at("Shop/Balls/CoinSkin1/BuySkin1"), Hue(90, 150)), 0.4f);
+    EXPECT_GT(shop.ShareInCanvas(at.at("Shop/Balls/CoinSkin1/BuySkin1"), White), 0.04f);
+    EXPECT_GT(shop.ShareInCanvas(at.at("Shop/Balls/CoinSkin1/Ball"), Hue(330, 360)), 0.1f);
+    EXPECT_GT(shop.ShareInCanvas(at.at("Shop/CloseButton"), Hue(340, 360)) +
+                  shop.ShareInCanvas(at.at("Shop/CloseButton"), Hue(0, 20)),
               0.3f);
     // Its achievements tab, lit in turn: the unlocked cell's tick, a random cell's grey padlock, and
     // no buy button where the coin skins were.
     Picture cells(file("cells.png"));
     ASSERT_GT(cells.w, 0);
-    EXPECT_GT(ShareIn(cells, at.at("Shop/AchievementsTab"), Hue(255, 290)), 0.4f);
-    EXPECT_LT(ShareIn(cells, at.at("Shop/BallsTab"), Hue(255, 290)), 0.1f);
-    EXPECT_GT(ShareIn(cells, at.at("Shop/Achievements/SkinContent/SkinCell0/Available"), Hue(90, 150)), 0.3f);
-    EXPECT_GT(ShareIn(cells, at.at("Shop/Achievements/SkinContent/SkinCell12/UnAvailable"), Grey), 0.2f);
-    EXPECT_LT(ShareIn(cells, at.at("Shop/Balls/CoinSkin1/BuySkin1"), Hue(90, 150)), 0.05f);
+    EXPECT_GT(cells.ShareInCanvas(at.at("Shop/AchievementsTab"), Hue(255, 290)), 0.4f);
+    EXPECT_LT(cells.ShareInCanvas(at.at("Shop/BallsTab"), Hue(255, 290)), 0.1f);
+    EXPECT_GT(cells.ShareInCanvas(at.at("Shop/Achievements/SkinContent/SkinCell0/Available"), Hue(90, 150)), 0.3f);
+    EXPECT_GT(cells.ShareInCanvas(at.at("Shop/Achievements/SkinContent/SkinCell12/UnAvailable"), Grey), 0.2f);
+    EXPECT_LT(cells.ShareInCanvas(at.at("Shop/Balls/CoinSkin1/BuySkin1"), Hue(90, 150)), 0.05f);
 
     // The congratulation panel: the bought ball, in its stripes, over the panel.
     Picture congrats(file("congrats.png"));
     ASSERT_GT(congrats.w, 0);
-    EXPECT_GT(ShareIn(congrats, at.at("Shop/ShopCongrats/Ball"), Hue(330, 360)), 0.1f);
-    EXPECT_GT(ShareIn(congrats, at.at("Shop/ShopCongrats/Ball"), White), 0.1f);
+    EXPECT_GT(congrats.ShareInCanvas(at.at("Shop/ShopCongrats/Ball"), Hue(330, 360)), 0.1f);
+    EXPECT_GT(congrats.ShareInCanvas(at.at("Shop/ShopCongrats/Ball"), White), 0.1f);
 
     // Settings: the sound switch, pressed, is grey (off); vibration's green (on); the link buttons
     // in their tones.
@@ -117,21 +116,21 @@ TEST(MetaScreenshot, TheShopSettingsAndRatingPanelShowTheirControlsWhereTheLayou
               "off");
     Picture settings(file("settings.png"));
     ASSERT_GT(settings.w, 0);
-    EXPECT_GT(ShareIn(settings, at.at("Settings/SoundButtonRow/SoundButton"), Grey), 0.4f);
-    EXPECT_LT(ShareIn(settings, at.at("Settings/SoundButtonRow/SoundButton"), Hue(90, 150)), 0.05f);
-    EXPECT_GT(ShareIn(settings, at.at("Settings/VibrationButtonRow/VibrationButton"), Hue(90, 150)), 0.4f);
-    EXPECT_GT(ShareIn(settings, at.at("Settings/MoreGamesButton"), Hue(200, 240)), 0.4f);
-    EXPECT_GT(ShareIn(settings, at.at("Settings/RateButton"), Hue(15, 50)), 0.4f);
-    EXPECT_GT(ShareIn(settings, at.at("Settings/PrivacyButton"), Hue(90, 150)), 0.4f);
+    EXPECT_GT(settings.ShareInCanvas(at.at("Settings/SoundButtonRow/SoundButton"), Grey), 0.4f);
+    EXPECT_LT(settings.ShareInCanvas(at.at("Settings/SoundButtonRow/SoundButton"), Hue(90, 150)), 0.05f);
+    EXPECT_GT(settings.ShareInCanvas(at.at("Settings/VibrationButtonRow/VibrationButton"), Hue(90, 150)), 0.4f);
+    EXPECT_GT(settings.ShareInCanvas(at.at("Settings/MoreGamesButton"), Hue(200, 240)), 0.4f);
+    EXPECT_GT(settings.ShareInCanvas(at.at("Settings/RateButton"), Hue(15, 50)), 0.4f);
+    EXPECT_GT(settings.ShareInCanvas(at.at("Settings/PrivacyButton"), Hue(90, 150)), 0.4f);
 
     // The rating panel of the fifth completion: the first star gold, the last grey, the orange button.
     EXPECT_TRUE(
         nlohmann::json::parse(testsupport::ReadText(file("rate.json")))["pages"]["RatePanel"].get<bool>());
     Picture rate(file("rate.png"));
     ASSERT_GT(rate.w, 0);
-    EXPECT_GT(ShareIn(rate, at.at("GameWin/RatePanel/Stars/RateStar0"), Hue(35, 65)), 0.15f);
-    EXPECT_LT(ShareIn(rate, at.at("GameWin/RatePanel/Stars/RateStar4"), Hue(35, 60)), 0.05f);
-    EXPECT_GT(ShareIn(rate, at.at("GameWin/RatePanel/RateNowButton"), Hue(15, 50)), 0.4f);
+    EXPECT_GT(rate.ShareInCanvas(at.at("GameWin/RatePanel/Stars/RateStar0"), Hue(35, 65)), 0.15f);
+    EXPECT_LT(rate.ShareInCanvas(at.at("GameWin/RatePanel/Stars/RateStar4"), Hue(35, 60)), 0.05f);
+    EXPECT_GT(rate.ShareInCanvas(at.at("GameWin/RatePanel/RateNowButton"), Hue(15, 50)), 0.4f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "screens/ShopPageManager.h"
 #include "tests/screens/PagesTestScene.h"
 
@@ -163,6 +165,80 @@ TEST(PageLayout, EveryButtonIsOnScreenFingerSizedApartFromTheOthersAndTakesThePr
                 EXPECT_FALSE(Within(ui.Raycast(at), o))
                     << state.name << ": " << PathOf(o) << " is not covered";
             }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The rectangle the caption's letters cover (the label's own box is wider).
+Rect InkOf(engine::Text* t) {
+    const Rect box = t->sceneObject()->GetComponent<engine::RectTransform>()->canvasRect();
+    const engine::TextLayoutResult& layout = t->Layout({box.width, box.height});
+    float x0 = box.xMax(), x1 = box.x, y0 = box.yMax(), y1 = box.y;
+    for (const engine::PlacedGlyph& g : layout.glyphs) {
+        x0 = std::min(x0, box.x + g.quad.x);
+        x1 = std::max(x1, box.x + g.quad.xMax());
+        y0 = std::min(y0, box.y + g.quad.y);
+        y1 = std::max(y1, box.y + g.quad.yMax());
+    }
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+Rect Grown(const Rect& r, float by) {
+    return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+TEST(PageLayout,
+     CloseButtonsSitInTheirCardsCornersClearOfTheRibbonsAndTheMenusButtonsAndCaptionsKeepTheirDistance) {
+    PlayWorld w;
+    for (const char* page : {"Settings", "Shop", "RatePage"}) {
+        w.Find(page)->SetActive(true);
+        w.Frame();
+        const Rect close =
+            w.Find(std::string(page) + "/CloseButton")->GetComponent<engine::RectTransform>()->canvasRect();
+        const Rect ribbon =
+            w.Find(std::string(page) + "/Ribbon")->GetComponent<engine::RectTransform>()->canvasRect();
+        EXPECT_FALSE(Overlap(Grown(close, 4), ribbon)) << page;
+        // Inside the card's face (its picture has a 40-unit shadow all round), in its top-right corner.
+        const Rect face = Grown(
+            w.Find(std::string(page) + "/Card")->GetComponent<engine::RectTransform>()->canvasRect(), -40);
+        EXPECT_TRUE(close.x >= face.x && close.xMax() <= face.xMax() && close.y >= face.y &&
+                    close.yMax() <= face.yMax())
+            << page;
+        EXPECT_GT(close.center().x, face.center().x + face.width / 4) << page;
+        EXPECT_GT(close.center().y, face.center().y + face.height / 4) << page;
+        w.Find(page)->SetActive(false);
+    }
+
+    // The menu: a finger's width between buttons, and every caption's letters clear of the other
+    // captions and of every button.
+    w.Find("MainMenu")->SetActive(true);
+    w.Frame();
+    SceneObject* menu = w.Find("MainMenu");
+    std::vector<SceneObject*> buttons;
+    for (Button* b : menu->GetComponentsInChildren<Button>())
+        if (b->sceneObject()->activeInHierarchy()) buttons.push_back(b->sceneObject());
+    std::vector<engine::Text*> captions;
+    for (engine::Text* t : menu->GetComponentsInChildren<engine::Text>()) {
+        const std::string& name = t->sceneObject()->name();
+        if (name.size() > 7 && name.compare(name.size() - 7, 7, "Caption") == 0) captions.push_back(t);
+    }
+    ASSERT_GE(captions.size(), 7u);
+    auto rect = [](SceneObject* o) { return o->GetComponent<engine::RectTransform>()->canvasRect(); };
+    for (size_t i = 0; i < buttons.size(); ++i)
+        for (size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(Overlap(Grown(rect(buttons[i]), 24), rect(buttons[j])))
+                << PathOf(buttons[i]) << " crowds " << PathOf(buttons[j]);
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const Rect ink = InkOf(captions[i]);
+        EXPECT_GT(ink.width, 0) << PathOf(captions[i]->sceneObject());
+        for (size_t j = i + 1; j < captions.size(); ++j)
+            EXPECT_FALSE(Overlap(Grown(ink, 16), InkOf(captions[j])))
+                << PathOf(captions[i]->sceneObject()) << " crowds " << PathOf(captions[j]->sceneObject());
+        for (SceneObject* b : buttons)
+            EXPECT_FALSE(Overlap(ink, rect(b))) << PathOf(captions[i]->sceneObject()) << " on " << PathOf(b);
     }
 }
 

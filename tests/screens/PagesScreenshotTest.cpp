@@ -17,6 +17,7 @@
 #include "tests/screens/PageColours.h"
 #include "tests/screens/PagesTestScene.h"
 #include "tests/support/Picture.h"
+#include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
@@ -27,7 +28,6 @@ using engine::Color;
 using engine::Rect;
 
 using pagestest::Hue;
-using pagestest::ShareIn;
 using pagestest::White;
 using testsupport::Picture;
 using testsupport::ToHsv;
@@ -81,7 +81,7 @@ TEST(PagesScreenshot, ThePagesShowTheirControlsWhereTheLayoutPutsThemAndPressesT
     auto r = testsupport::RunUnderXvfb(
         xvfb, "1280x1024x24", SC_PAGES_PROBE,
         {"--headless", "--data-dir", file("data"), "--seed", "5", "--script", file("script.txt")},
-        dir.path().string());
+        dir.path().string(), {testsupport::PinnedResources(dir)});  // a crash on walls near the top
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     // The presses at the centres did what those buttons do.
@@ -98,36 +98,37 @@ TEST(PagesScreenshot, ThePagesShowTheirControlsWhereTheLayoutPutsThemAndPressesT
     // buttons, the coin balance's gold coin.
     Picture menu(file("menu.png"));
     ASSERT_GT(menu.w, 0);
-    EXPECT_GT(ShareIn(menu, at.at("MainMenu/PlayButton"), Hue(90, 150)), 0.45f);
-    EXPECT_GT(ShareIn(menu, at.at("MainMenu/PlayButton"), White), 0.05f);
-    EXPECT_GT(ShareIn(menu, at.at("MainMenu/SettingsButton"), Hue(250, 300)), 0.4f);
-    EXPECT_GT(ShareIn(menu, at.at("MainMenu/ShopButton"), Hue(250, 300)), 0.4f);
-    EXPECT_GT(ShareIn(menu, at.at("MainMenu/CoinPill/CoinIcon"), Hue(35, 60)), 0.3f);
+    EXPECT_GT(menu.ShareInCanvas(at.at("MainMenu/PlayButton"), Hue(90, 150)), 0.45f);
+    EXPECT_GT(menu.ShareInCanvas(at.at("MainMenu/PlayButton"), White), 0.05f);
+    EXPECT_GT(menu.ShareInCanvas(at.at("MainMenu/SettingsButton"), Hue(250, 300)), 0.4f);
+    EXPECT_GT(menu.ShareInCanvas(at.at("MainMenu/ShopButton"), Hue(250, 300)), 0.4f);
+    EXPECT_GT(menu.ShareInCanvas(at.at("MainMenu/CoinPill/CoinIcon"), Hue(35, 60)), 0.3f);
 
     // Mid-run: the level bar's two ends in the level's colour with dark numbers; the fire ring is up,
     // its flame in fire colours.
     Picture run(file("ingame.png"));
     ASSERT_GT(run.w, 0);
     for (const char* end : {"GameUi/LevelBar/Progress/LevelFrom", "GameUi/LevelBar/Progress/LevelTo"}) {
-        EXPECT_GT(ShareIn(run, at.at(end), [](const Color& c) { return ToHsv(c).sat > 0.4f; }), 0.3f) << end;
-        EXPECT_GT(ShareIn(run, at.at(end), Dark), 0.03f) << end;
+        EXPECT_GT(run.ShareInCanvas(at.at(end), [](const Color& c) { return ToHsv(c).sat > 0.4f; }), 0.3f)
+            << end;
+        EXPECT_GT(run.ShareInCanvas(at.at(end), Dark), 0.03f) << end;
     }
-    EXPECT_GT(ShareIn(run, at.at("GameUi/FireRing/Fire"), Hue(0, 55)), 0.2f);
+    EXPECT_GT(run.ShareInCanvas(at.at("GameUi/FireRing/Fire"), Hue(0, 55)), 0.2f);
 
     // Level complete: gold stars over the card, the gold coin of the gain, green next, blue home.
     Picture win(file("win.png"));
     ASSERT_GT(win.w, 0);
-    EXPECT_GT(ShareIn(win, at.at("GameWin/StarMiddle"), Hue(35, 60)), 0.15f);
-    EXPECT_GT(ShareIn(win, at.at("GameWin/GainPill/CoinIcon"), Hue(35, 60)), 0.3f);
-    EXPECT_GT(ShareIn(win, at.at("GameWin/NextButton"), Hue(90, 150)), 0.45f);
-    EXPECT_GT(ShareIn(win, at.at("GameWin/HomeButton"), Hue(200, 240)), 0.45f);
+    EXPECT_GT(win.ShareInCanvas(at.at("GameWin/StarMiddle"), Hue(35, 60)), 0.15f);
+    EXPECT_GT(win.ShareInCanvas(at.at("GameWin/GainPill/CoinIcon"), Hue(35, 60)), 0.3f);
+    EXPECT_GT(win.ShareInCanvas(at.at("GameWin/NextButton"), Hue(90, 150)), 0.45f);
+    EXPECT_GT(win.ShareInCanvas(at.at("GameWin/HomeButton"), Hue(200, 240)), 0.45f);
 
     // Game over: orange restart, blue home, the best score's gold crown.
     Picture over(file("over.png"));
     ASSERT_GT(over.w, 0);
-    EXPECT_GT(ShareIn(over, at.at("GameOver/RestartPanel/RestartButton"), Hue(15, 45)), 0.45f);
-    EXPECT_GT(ShareIn(over, at.at("GameOver/RestartPanel/HomeButton"), Hue(200, 240)), 0.45f);
-    EXPECT_GT(ShareIn(over, at.at("GameOver/BestPill/Crown"), Hue(35, 60)), 0.2f);
+    EXPECT_GT(over.ShareInCanvas(at.at("GameOver/RestartPanel/RestartButton"), Hue(15, 45)), 0.45f);
+    EXPECT_GT(over.ShareInCanvas(at.at("GameOver/RestartPanel/HomeButton"), Hue(200, 240)), 0.45f);
+    EXPECT_GT(over.ShareInCanvas(at.at("GameOver/BestPill/Crown"), Hue(35, 60)), 0.2f);
 }
 
 }  // namespace

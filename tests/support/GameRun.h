@@ -19,9 +19,10 @@ struct GameRun {
     std::string log;
 };
 
-// Runs the game headless in `dir` (data directory, log and script all there) with `extra` flags.
+// Runs the game headless in `dir` (data directory, log and script all there) with `extra` flags and
+// the extra environment entries `env` ("NAME=value").
 inline GameRun RunGame(const TempDir& dir, const std::string& script,
-                       const std::vector<std::string>& extra = {}) {
+                       const std::vector<std::string>& extra = {}, const std::vector<std::string>& env = {}) {
     std::string text;
     int dumps = 0;
     for (size_t at = 0;;) {
@@ -36,7 +37,7 @@ inline GameRun RunGame(const TempDir& dir, const std::string& script,
                                   dir.file("log.txt"), "--script",   dir.file("script.txt")};
     args.insert(args.end(), extra.begin(), extra.end());
     GameRun r;
-    r.process = RunProcess(SC_GAME_BINARY, args, dir.path().string());
+    r.process = RunProcess(SC_GAME_BINARY, args, dir.path().string(), env);
     EXPECT_EQ(r.process.exitCode, 0) << r.process.err;
     for (int i = 0; i < dumps; ++i)
         r.dumps.push_back(nlohmann::json::parse(ReadText(dir.file("dump" + std::to_string(i) + ".json"))));

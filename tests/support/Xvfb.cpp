@@ -31,4 +31,18 @@ ProcessResult RunUnderXvfb(const std::string& xvfb, const std::string& screen, c
     return RunProcess(xvfb, all, workDir, env);
 }
 
+ProcessResult RunWorkerUnderXvfb(const std::string& xvfb, const std::string& filter,
+                                 const std::string& dirVariable, const std::string& dir) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    ProcessResult r = RunUnderXvfb(xvfb, "1280x1024x24", self, {"--gtest_filter=" + filter}, dir,
+                                   {dirVariable + "=" + dir});
+    if (const char* keep = std::getenv("SC_KEEP_PICTURES"))
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().extension() == ".png")
+                std::filesystem::copy_file(entry.path(),
+                                           std::filesystem::path(keep) / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+    return r;
+}
+
 }  // namespace testsupport

@@ -17,4 +17,10 @@ ProcessResult RunUnderXvfb(const std::string& xvfb, const std::string& screen, c
                            const std::vector<std::string>& args, const std::string& workDir,
                            std::vector<std::string> env = {});
 
+// Runs this test binary again under xvfb-run with only the tests of `filter` ("Worker.*"), which
+// find their picture directory `dir` in the environment variable `dirVariable` (they skip
+// without it). Their pictures are copied to $SC_KEEP_PICTURES when it is set, to look at.
+ProcessResult RunWorkerUnderXvfb(const std::string& xvfb, const std::string& filter,
+                                 const std::string& dirVariable, const std::string& dir);
+
 }  // namespace testsupport

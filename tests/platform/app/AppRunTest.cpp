@@ -94,6 +94,12 @@ TEST_F(AppRunTest, BadCommandLinesAndScriptLinesEndWithCodeTwoAndOneLine) {
         {{}, "frames 2\nfly away\n", "s.txt:2: unknown command \"fly\""},
         {{}, "wait -1\n", "s.txt:1:"},
         {{}, "frames\n", "s.txt:1: wrong number of arguments"},
+        {{}, "frame 0\n", "s.txt:1: \"0\" is not a frame length"},
+        {{}, "frame 0.02 0\n", "s.txt:1: \"0\" is not a frame count"},
+        {{}, "pointer sideways 1 2\n", "s.txt:1: \"sideways\" is not down, move or up"},
+        {{}, "pointer down 1 north\n", "s.txt:1: X and Y"},
+        {{}, "finger left\n", "s.txt:1: \"left\" is neither down nor up"},
+        {{}, "key down tab\n", "s.txt:1: \"tab\" is not a key"},
     };
     for (auto& c : cases) {
         std::vector<std::string> args{"--headless", "--data-dir", data};

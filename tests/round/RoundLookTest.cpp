@@ -1,0 +1,253 @@
+// The round's look in a real window (under xvfb-run; skipped when it is not installed): the test
+// runs this binary again under xvfb-run, where the worker below plays the real "Play" scene and
+// draws each moment twice in the same frame: once as it is, once with one piece of the look taken
+// away (the contact shadow, a smash's burst, the fire, the crash's overlay). The two pictures differ
+// by that piece alone, wherever the camera, the shake and the particles stand, and the piece is
+// checked where the camera puts the ball.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gameplay/CameraShakeManager.h"
+#include "gameplay/FigureManager.h"
+#include "gameplay/SkinMananger.h"
+#include "gameplay/SmashEffectManager.h"
+#include "platform/render/Camera.h"
+#include "progress/ManageStat.h"
+#include "tests/round/RoundWorld.h"
+#include "tests/support/Picture.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Xvfb.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+using testsupport::HueGap;
+using testsupport::Picture;
+using testsupport::ToHsv;
+
+const char* kDirVariable = "SC_ROUND_LOOK";
+
+// A box of the picture, in fractions from the top left.
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+// Where the camera puts a world point, in fractions of the picture from the top left.
+engine::Vector2 OnPicture(const Vector3& world) {
+    const Vector3 v = engine::Camera::main()->WorldToViewportPoint(world);
+    return {v.x, 1 - v.y};
+}
+
+float Luma(const Color& c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+// The mean of f over the box.
+template <class F>
+float Mean(const Picture& p, const Box& b, F f) {
+    double sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(b.y0 * p.h); y < static_cast<int>(b.y1 * p.h); ++y)
+        for (int x = static_cast<int>(b.x0 * p.w); x < static_cast<int>(b.x1 * p.w); ++x, ++n)
+            sum += f(p.px[static_cast<size_t>(y) * static_cast<size_t>(p.w) + static_cast<size_t>(x)]);
+    return n ? static_cast<float>(sum / n) : 0;
+}
+
+// Among the pixels of the box that differ clearly between a and b, the share for which `test`
+// holds of a's pixel; and how many there are, as a share of the box.
+template <class F>
+std::pair<float, float> Difference(const Picture& a, const Picture& b, const Box& box, F test) {
+    int changed = 0, hit = 0, all = 0;
+    for (int y = static_cast<int>(box.y0 * a.h); y < static_cast<int>(box.y1 * a.h); ++y)
+        for (int x = static_cast<int>(box.x0 * a.w); x < static_cast<int>(box.x1 * a.w); ++x, ++all) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(a.w) + static_cast<size_t>(x);
+            const Color p = a.px[i], q = b.px[i];
+            if (std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) <= 0.3f) continue;
+            ++changed;
+            hit += test(p) ? 1 : 0;
+        }
+    return {changed ? static_cast<float>(hit) / static_cast<float>(changed) : 0,
+            all ? static_cast<float>(changed) / static_cast<float>(all) : 0};
+}
+
+// A colour of the same hue as `want`, saturated and bright.
+auto HueOf(const Color& want, float tolerance = 14) {
+    const float hue = ToHsv(want).hue;
+    return [hue, tolerance](const Color& c) {
+        const auto s = ToHsv(c);
+        return s.sat > 0.35f && s.val > 0.35f && HueGap(s.hue, hue) < tolerance;
+    };
+}
+
+// Flame colours: saturated yellow to deep orange.
+bool Fiery(const Color& c) {
+    const auto s = ToHsv(c);
+    return s.sat > 0.5f && s.val > 0.7f && s.hue >= 8 && s.hue <= 52;
+}
+
+// The palette of the level the round plays.
+spindle::ColorSkinManger Palette() {
+    return spindle::SkinMananger::Instance()->GiveScreen(spindle::ManageStat::Instance()->LevelPlayPref());
+}
+
+struct Look {
+    roundtest::Round& r;
+    std::string dir;
+
+    // The moment drawn as it is, then with `takeAway` applied (and undone after).
+    std::pair<Picture, Picture> Twice(const std::string& name, const std::function<void(bool)>& takeAway) {
+        const std::string with = dir + "/" + name + ".png", without = dir + "/" + name + "-without.png";
+        EXPECT_TRUE(r.renderer->Screenshot(with));
+        takeAway(true);
+        r.renderer->Render();
+        EXPECT_TRUE(r.renderer->Screenshot(without));
+        takeAway(false);
+        return {Picture(with), Picture(without)};
+    }
+    // The ball's sphere on the picture: its centre and its radius, in fractions of the width.
+    std::pair<engine::Vector2, float> Ball() const {
+        const Vector3 centre = r.motion()->transform().position() + Vector3(0, 0.15f, 0);
+        const engine::Vector2 c = OnPicture(centre);
+        const Vector3 side = engine::Camera::main()->transform().TransformDirection(Vector3::right());
+        const engine::Vector2 e = OnPicture(centre + side * 0.15f);
+        return {c, std::fabs(e.x - c.x)};
+    }
+    Box Around(engine::Vector2 c, float halfWidth, float halfHeight) const {
+        return {c.x - halfWidth, c.y - halfHeight, c.x + halfWidth, c.y + halfHeight};
+    }
+};
+
+TEST(RoundLookWorker, DrawsEachPieceOfTheLookWhereTheBallIs) {
+    const char* dir = std::getenv(kDirVariable);
+    if (!dir) GTEST_SKIP() << "runs under RoundLook only";
+    {
+        roundtest::Round r(true);
+        ASSERT_TRUE(r.renderer);
+        Look look{r, dir};
+        const spindle::ColorSkinManger palette = Palette();
+        r.Play();
+
+        // The ball in the level's colour, and halfway up its hop its soft shadow on the floor.
+        ASSERT_TRUE(r.RunUntil([&] { return r.motion()->transform().position().y > 0.45f; }, 3));
+        engine::SceneObject* shadow = r.engine->FindObject("BallShadow");
+        ASSERT_TRUE(shadow);
+        auto [lit, unlit] = look.Twice("shadow", [&](bool away) { shadow->SetActive(!away); });
+        ASSERT_GT(lit.w, 0);
+        auto [ball, radius] = look.Ball();
+        const Box sphere = look.Around(ball, radius * 0.5f, radius * 0.5f * lit.w / lit.h);
+        EXPECT_GT(lit.Share(sphere.x0, sphere.y0, sphere.x1, sphere.y1, HueOf(palette.col4)), 0.6f)
+            << "the ball is not in the level's colour " << palette.col4.ToString();
+        const engine::Vector2 under = OnPicture(shadow->transform().position());
+        const Box patch = look.Around(under, radius * 0.8f, radius * 0.25f);
+        const float darker = Mean(unlit, patch, Luma) - Mean(lit, patch, Luma);
+        EXPECT_GT(darker, 0.06f) << "no shadow under the ball";
+        // Soft: darkest in the middle, fading to nothing around it.
+        const Box rim = look.Around(under, radius * 4, radius * 0.25f);
+        EXPECT_LT(std::fabs(lit.At(rim.x0, under.y).r - unlit.At(rim.x0, under.y).r), 0.02f);
+
+        // A smash mid-burst: chips of the floor's colour and a flash, and the camera shakes a little.
+        engine::SceneObject* parts = r.engine->FindObject("TowerParts");
+        ASSERT_TRUE(parts);
+        const spindle::FigureManager* top = nullptr;
+        for (const auto& child : parts->children())
+            if (auto* f = child->GetComponent<spindle::FigureManager>())
+                if (!top || f->transform().position().y > top->transform().position().y) top = f;
+        ASSERT_TRUE(top);
+        const Color floor = top->col1;
+        r.Finger(true);
+        ASSERT_TRUE(r.RunUntil([&] { return r.game()->smashed() >= 1; }, 2));
+        r.Run(0.05);
+        r.Finger(false);
+        EXPECT_GT(spindle::CameraShakeManager::Instance()->offset().magnitude(), 0.002f);
+        std::vector<engine::SceneObject*> bursts;
+        for (const auto& child : r.engine->FindObject("Tower")->children())
+            if (child->GetComponent<spindle::SmashEffectManager>()) bursts.push_back(child.get());
+        ASSERT_FALSE(bursts.empty());
+        auto [burst, calm] = look.Twice("smash", [&](bool away) {
+            for (engine::SceneObject* b : bursts) b->SetActive(!away);
+        });
+        std::tie(ball, radius) = look.Ball();
+        const Box near = look.Around(ball, 0.3f, 0.16f);
+        // Chips in the floor's colour, lit or shaded, and the flash's light.
+        const float floorHue = ToHsv(floor).hue;
+        const auto [ownColour, spread] = Difference(burst, calm, near, [&](const Color& c) {
+            const auto s = ToHsv(c);
+            return (s.sat > 0.15f && s.val > 0.25f && HueGap(s.hue, floorHue) < 22) || Luma(c) > 0.82f;
+        });
+        EXPECT_GT(spread, 0.01f) << "no burst around the ball";
+        EXPECT_GT(ownColour, 0.6f) << "the burst is not in the floor's colour " << floor.ToString();
+    }
+    {
+        // Fire mode: the ball itself burns and leaves a trail of flames up the tower.
+        roundtest::Round r(true);
+        ASSERT_TRUE(r.renderer);
+        Look look{r, dir};
+        ASSERT_TRUE(roundtest::BurnDown(r));
+        engine::SceneObject* flames = r.engine->FindObject("FireFlames");
+        engine::SceneObject* shell = r.look()->fireCover.get();
+        ASSERT_TRUE(flames && shell && shell->activeInHierarchy());
+        auto [fire, plain] = look.Twice("fire", [&](bool away) {
+            flames->SetActive(!away);
+            shell->SetActive(!away);
+        });
+        auto [ball, radius] = look.Ball();
+        const float aspect = static_cast<float>(fire.w) / static_cast<float>(fire.h);
+        const Box sphere = look.Around(ball, radius * 0.5f, radius * 0.5f * aspect);
+        EXPECT_GT(fire.Share(sphere.x0, sphere.y0, sphere.x1, sphere.y1, Fiery), 0.5f)
+            << "the ball does not burn";
+        EXPECT_LT(plain.Share(sphere.x0, sphere.y0, sphere.x1, sphere.y1, Fiery), 0.2f);
+        // The trail: flames over the way the ball came down, above it.
+        const Box trail{ball.x - radius, ball.y - radius * aspect * 6, ball.x + radius,
+                        ball.y - radius * aspect * 1.5f};
+        const float burning = fire.Share(trail.x0, trail.y0, trail.x1, trail.y1, Fiery);
+        EXPECT_GT(burning, 0.25f) << "no flame trail";
+        EXPECT_GT(burning, 4 * plain.Share(trail.x0, trail.y0, trail.x1, trail.y1, Fiery) + 0.1f);
+    }
+    {
+        // The crash: the loading overlay dims the scene only lightly, the shatter in view under it, and
+        // its small spinner sits low, away from the ball.
+        roundtest::Round r(true);
+        ASSERT_TRUE(r.renderer);
+        Look look{r, dir};
+        const spindle::ColorSkinManger palette = Palette();
+        r.Play();
+        r.Run(0.3);
+        // Whatever the tower's walls: the ball dies as on a wall.
+        r.motion()->SphereKill();
+        r.Run(0.15);
+        auto [ball, radius] = look.Ball();
+        engine::SceneObject* overlay = r.engine->FindObject("LoadingOverlay");
+        ASSERT_TRUE(overlay);
+        auto [veiled, open] = look.Twice("crash", [&](bool away) { overlay->SetActive(!away); });
+        const Box all{0, 0, 1, 1};
+        const float kept = Mean(veiled, all, Luma) / std::max(0.01f, Mean(open, all, Luma));
+        EXPECT_GT(kept, 0.75f) << "the overlay darkens the scene too much";
+        EXPECT_LT(kept, 0.97f) << "the overlay does not show";
+        const Box shatter = look.Around(ball, 0.12f, 0.08f);
+        EXPECT_GT(veiled.Share(shatter.x0, shatter.y0, shatter.x1, shatter.y1, HueOf(palette.col4, 18)),
+                  0.02f)
+            << "the shatter is hidden";
+        EXPECT_GT(Mean(veiled, shatter, Luma) / std::max(0.01f, Mean(open, shatter, Luma)), 0.75f);
+    }
+}
+
+TEST(RoundLook, TheShadowTheSmashTheFireAndTheCrashShowWhereTheBallIs) {
+    const std::string xvfb = testsupport::FindXvfbRun();
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    testsupport::TempDir dir;
+    auto r = testsupport::RunWorkerUnderXvfb(xvfb, "RoundLookWorker.*", kDirVariable, dir.path().string());
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out;
+}
+
+}  // namespace
