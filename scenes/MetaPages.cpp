@@ -113,21 +113,24 @@ SceneObject* BuildSettingsPanel(SceneObject* canvas) {
 SceneObject* BuildRatePanel(SceneObject* winPage) {
     SceneObject* rating = FullNode("RatePanel", winPage);
     auto* panel = rating->AddComponent<RatePageManager>();
-    // Over the level-complete card, wider than it, with the ribbon of the other prompts.
+    // Over the level-complete card, wider than it and down to its foot, with the ribbon of the other
+    // prompts over its caption: only the card's crown of stars shows above it.
     Dim(rating, 0.55f);
-    Card(rating, {0, -20}, {860, 700}, "RATE US", pageart::Orange());
-    Label("Question", rating, "Enjoying the game?", 56, FontStyle::Bold, kInk, kCentre, {780, 90}, {0, 175});
-    panel->fillStar = StarPicture(116, true);
-    panel->blankStar = StarPicture(116, false);
-    StarRow(rating, 55, 116, true, [&](Buttons& star, int i) {
+    const float y = -10;
+    Card(rating, {0, y}, {860, 860}, "RATE US", pageart::Orange());
+    Label("Question", rating, "Enjoying the game?", 60, FontStyle::Bold, kInk, kCentre, {780, 90},
+          {0, y + 210});
+    panel->fillStar = StarPicture(124, true);
+    panel->blankStar = StarPicture(124, false);
+    StarRow(rating, y + 75, 124, true, [&](Buttons& star, int i) {
         star.button->onClick.Add(panel, [i](RatePageManager& p, SceneObject*) { p.StarButtonClick(i); });
         panel->rateStarObj.emplace_back(star.object);
     });
-    Buttons rate =
-        WideButton("RateNowButton", rating, {0, -110}, {560, 140}, pageart::Orange(), Icon::Star, "RATE NOW");
+    Buttons rate = WideButton("RateNowButton", rating, {0, y - 110}, {600, 150}, pageart::Orange(),
+                              Icon::Star, "RATE NOW");
     rate.button->onClick.Add(panel, &RatePageManager::RateusButtonClick);
     Text* decline = Label("NoThanksButton", rating, "No, thanks", 46, FontStyle::Bold, kMuted, kCentre,
-                          {420, 90}, {0, -250});
+                          {420, 90}, {0, y - 290});
     decline->raycastTarget = true;
     decline->sceneObject()->AddComponent<engine::Button>()->onClick.Add(
         panel, &RatePageManager::NOThanksButtonClick);
