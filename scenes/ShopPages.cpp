@@ -92,7 +92,8 @@ void CoinSkin(ShopPageManager* shop, SceneObject* list, int i, Vector2 at, const
     const float k = l.scale;
     SceneObject* card = Node("CoinSkin" + std::to_string(i), list, kCentre, l.card, at);
     AddImage(card, art.card, Color(0.96f, 0.95f, 1, 1));
-    Picture("Ball", card, picture, kCentre, {220 * k, 220 * k}, {0, 62 * k});
+    Image* ball = Picture("Ball", card, picture, kCentre, {220 * k, 220 * k}, {0, 62 * k});
+    if (i == 0) shop->plainBallPictures.emplace_back(ball);
 
     const Vector2 button = l.button;
     const float buttonY = -l.card.y / 2 + 24 * k + button.y / 2;
@@ -128,7 +129,8 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     b.button->onClick.Add(shop, [i](ShopPageManager& s, SceneObject*) { s.OnClickItem(i); });
     auto* item = b.object->AddComponent<ShopItem>();
 
-    Picture("Ball", b.object, picture, kCentre, {96, 96}, {0, 68});
+    Image* ball = Picture("Ball", b.object, picture, kCentre, {96, 96}, {0, 68});
+    if (i == 0) shop->plainBallPictures.emplace_back(ball);
 
     SceneObject* open = Node("Available", b.object, kCentre, {54, 54}, {112, 90});
     AddImage(open, art.cellTick);

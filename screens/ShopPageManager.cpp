@@ -1,5 +1,7 @@
 #include "screens/ShopPageManager.h"
 
+#include <optional>
+
 #include "feedback/SoundsSystemManager.h"
 #include "gameplay/BallManager.h"
 #include "platform/core/Clock.h"
@@ -64,6 +66,13 @@ void ShopPageManager::OnEnable() {
 
 void ShopPageManager::onShowWnd() {
     SoundFromSettings();
+    // The plain ball wears the level's colour, so its pictures show it in that colour too.
+    const BallManager* ball = BallManager::Instance();
+    if (const std::optional<engine::Color> colour = ball ? ball->ColorGet() : std::nullopt) {
+        const engine::Color solid{colour->r, colour->g, colour->b, 1};
+        for (const auto& picture : plainBallPictures)
+            if (engine::Image* image = picture.get()) image->color = solid;
+    }
     Prefs::SetInt("shop_available_items", AvailabeItemChecking());
     Prefs::Save();
     RefreshCells();

@@ -35,6 +35,8 @@ public:
     float downSpeed = 0.25f;
     float upSpeed = 0.25f;
     engine::Ref<engine::Text> CoinTxt;  // the page's coin balance, kept current while it is up
+    // The plain ball's pictures: tinted, each time the page opens, in the colour the ball wears.
+    std::vector<engine::Ref<engine::Image>> plainBallPictures;
     // The scene's second tab: the list of achievement skins (around skinContent), its tab's image,
     // and the face of a tab whose list is not shown.
     engine::Ref<engine::SceneObject> achievementsView;

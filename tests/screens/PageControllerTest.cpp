@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "gameplay/BallManager.h"
+#include "platform/ui/Image.h"
 #include "progress/CoinCounter.h"
 #include "progress/DebugConsole.h"
 #include "tests/screens/PagesTestScene.h"
@@ -126,6 +128,13 @@ TEST(PageController, TheShopGateRunsAboutTwoSecondsAfterThePressAndTheCoinLabels
     EXPECT_FALSE(w.Shown("LoadingOverlay"));
     EXPECT_TRUE(w.log.Contains("Tobrin Show Interstitial"));
     EXPECT_TRUE(w.log.Contains("Ad request: interstitial"));
+    // The plain ball's pictures show it in the colour it wears on this level.
+    const std::optional<engine::Color> colour = spindle::BallManager::Instance()->ColorGet();
+    ASSERT_TRUE(colour);
+    for (const char* path : {"Shop/Balls/CoinSkin0/Ball", "Shop/Achievements/SkinContent/SkinCell0/Ball"}) {
+        const engine::Color c = w.Find(path)->GetComponent<engine::Image>()->color;
+        EXPECT_EQ(c, engine::Color(colour->r, colour->g, colour->b, 1)) << path;
+    }
     // The shop page is up over the menu; its close button brings the menu back whole.
     ASSERT_TRUE(w.Click("Shop/CloseButton"));
     w.Run(0.6);
