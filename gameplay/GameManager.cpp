@@ -16,6 +16,7 @@
 #include "gameplay/SkinMananger.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Input.h"
 #include "progress/ManageStat.h"
@@ -210,8 +211,21 @@ void GameManager::Resume() {
     if (engine::SceneObject* page = backPage.get()) page->SetActive(false);
     isContinue = true;
     const engine::Vector3 top = roadBuilderObj ? roadBuilderObj->TopFigurePos() : engine::Vector3::zero();
-    if (BallMovingManager* motion = ballMoving.get()) motion->Restyle(top);
-    if (BallManager* look = ballObj.get()) look->Restyle();
+    BallMovingManager* motion = ballMoving.get();
+    // The ball comes back where it died along the ring (its template's depth), at the height of the
+    // highest floor still standing, and whole again: the shattered sphere's skin is switched back
+    // on. Restyle alone would leave it invisible at the world origin.
+    const engine::Vector3 at = motion ? motion->transform().position() : posStart;
+    if (motion) {
+        motion->Restyle(top);
+        if (engine::Rigidbody* body = motion->GetComponent<engine::Rigidbody>())
+            body->SetPosition({at.x, top.y, at.z});
+        motion->transform().SetPosition({at.x, top.y, at.z});
+    }
+    if (BallManager* look = ballObj.get()) {
+        look->Restyle();
+        look->ChangeBallCover();
+    }
 }
 
 void GameManager::AdVisible(bool isReward) {

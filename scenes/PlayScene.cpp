@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/MainAdManager.h"
 #include "feedback/SoundHolder.h"
 #include "gameplay/BackgroudManager.h"
 #include "gameplay/BackgroundColorManager.h"
@@ -43,6 +42,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/CoinCounter.h"
+#include "scenes/AdsScene.h"
 #include "scenes/Art.h"
 #include "scenes/BallScene.h"
 #include "scenes/FigureMeshes.h"
@@ -233,16 +233,8 @@ void BuildPlayScene() {
     // ---- the pages over the round, on the same canvas
     BuildPages(canvas, gm, d.links);
 
-    // ---- the ad front: made once, it outlives reloads of this scene
-    if (!MainAdManager::Instance()) {
-        SceneObject* front = SceneObject::Create("MainAdManager");
-        engine::DontDestroyOnLoad(front);
-        auto* ads = front->AddComponent<MainAdManager>();
-        ads->moreGameUrl = d.links.developer;
-        ads->contactUsUrl = d.links.mail;
-        ads->rateUsUrl = d.links.store;
-        ads->privacyPolicyUrl = d.links.privacy;
-    }
+    // ---- the ad front, the ad-event receiver and the banner's backdrop
+    BuildAds(canvas, d.links);
 }
 
 }  // namespace spindle

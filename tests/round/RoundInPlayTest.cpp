@@ -30,6 +30,7 @@
 #include "scenes/PlayScene.h"
 #include "screens/MainPageManager.h"
 #include "tests/round/RoundWorld.h"
+#include "tests/support/AdsConfig.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST(RoundInPlay, TheCrashAsksForAnInterstitialAndSoundsTheFailAndTheHeavyHaptic
     EXPECT_NEAR(fail[0].time - r.deathTime, 1.5, 1.0 / 60 + 1e-6);
     ASSERT_FALSE(r.heavyPasses.empty());
     EXPECT_DOUBLE_EQ(r.heavyPasses.back(), fail[0].time);
-    EXPECT_EQ(r.log.Count("Ad request: interstitial"), 1u);
+    EXPECT_EQ(r.log.Count(testsupport::kInterstitialRequested), 1u);
     EXPECT_EQ(ManageStat::Instance()->HighScorePlayPref(), score);
     EXPECT_EQ(ManageStat::Instance()->cntScore, 0);
     r.Run(1);

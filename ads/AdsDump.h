@@ -1,0 +1,15 @@
+#pragma once
+// The "ads" key of the "dump FILE" snapshot: the live network and the three markers of the ad front,
+// what each adapter holds, the full-screen advert on screen (its network and kind, or null) and the
+// banner (its network and unit, and whether its backdrop shows; null when none shows). Absent while
+// no ad front exists.
+
+namespace engine {
+class StateDump;
+}
+
+namespace spindle {
+
+void RegisterAdsDump(engine::StateDump& dump);
+
+}  // namespace spindle
