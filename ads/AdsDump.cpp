@@ -41,6 +41,8 @@ void RegisterAdsDump(engine::StateDump& dump) {
     dump.Register("ads", [](Json& v) {
         const MainAdManager* front = MainAdManager::Instance();
         if (!front) return;
+        static const char* const kConfig[] = {"pending", "read", "unusable"};
+        v["config"] = kConfig[static_cast<int>(front->configState())];
         v["mainKey"] = front->mainKey;
         v["noAdNoBanner"] = front->noAdNoBanner;
         v["noAdNoInterstitial"] = front->noAdNoInterstitial;

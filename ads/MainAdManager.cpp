@@ -19,7 +19,7 @@ constexpr int kRewardCoins = 15;
 // a document of endlessly nested arrays costs no more than a flat one.
 constexpr int kDepthKept = 8;
 
-void Unusable(const std::string& why) {
+void Report(const std::string& why) {
     engine::Log::Warning("Ad configuration unusable (" + why + "): the game goes on without adverts");
 }
 
@@ -76,6 +76,10 @@ std::optional<MainAdManager::Config> MainAdManager::ParseConfig(const std::strin
 }
 
 engine::Coroutine MainAdManager::DownloadConfig() {
+    auto Unusable = [this](const std::string& why) {
+        config = ConfigState::Unusable;
+        Report(why);
+    };
     if (apiURL.empty()) {
         Unusable("no address");
         co_return;
@@ -100,6 +104,7 @@ engine::Coroutine MainAdManager::DownloadConfig() {
     facebookBanner = c->fbBanner;
     facebookInterstitial = c->fbInterstitial;
     facebookReward = c->fbRewarded;
+    config = ConfigState::Read;
     LoadingStep();
 }
 

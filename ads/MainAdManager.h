@@ -59,6 +59,10 @@ public:
     // the round controller hears of it.
     void FullScreenOpened(bool isReward);
     void FullScreenClosed(bool isReward);
+    // Where the remote configuration stands: still being fetched, read (the loading step ran), or
+    // unusable (no adverts this run).
+    enum class ConfigState { Pending, Read, Unusable };
+    ConfigState configState() const { return config; }
     // A full-screen advert of the game's is on screen.
     bool FullScreenShowing() const { return fullScreenShowing; }
     // Rewards granted in this run.
@@ -71,6 +75,7 @@ private:
     engine::Coroutine DownloadConfig();
     void LoadingStep();
 
+    ConfigState config = ConfigState::Pending;
     bool fullScreenShowing = false;
     int rewardsGranted = 0;
 

@@ -211,16 +211,16 @@ void GameManager::Resume() {
     if (engine::SceneObject* page = backPage.get()) page->SetActive(false);
     isContinue = true;
     const engine::Vector3 top = roadBuilderObj ? roadBuilderObj->TopFigurePos() : engine::Vector3::zero();
-    BallMovingManager* motion = ballMoving.get();
     // The ball comes back where it died along the ring (its template's depth), at the height of the
     // highest floor still standing, and whole again: the shattered sphere's skin is switched back
-    // on. Restyle alone would leave it invisible at the world origin.
-    const engine::Vector3 at = motion ? motion->transform().position() : posStart;
+    // on. The floor's own position lies on the tower's axis, inside the pipe: the ball would be
+    // carried there and fall through every floor, so only its height is taken.
+    BallMovingManager* motion = ballMoving.get();
+    const engine::Vector3 died = motion ? motion->transform().position() : posStart;
+    const engine::Vector3 at{died.x, top.y, died.z};
     if (motion) {
-        motion->Restyle(top);
-        if (engine::Rigidbody* body = motion->GetComponent<engine::Rigidbody>())
-            body->SetPosition({at.x, top.y, at.z});
-        motion->transform().SetPosition({at.x, top.y, at.z});
+        motion->Restyle(at);
+        if (engine::Rigidbody* body = motion->GetComponent<engine::Rigidbody>()) body->SetPosition(at);
     }
     if (BallManager* look = ballObj.get()) {
         look->Restyle();

@@ -8,6 +8,7 @@
 #include "gameplay/BallManager.h"
 #include "gameplay/BallMovingManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/RoadManager.h"
 #include "gameplay/ShootBallManager.h"
 #include "platform/app/StateDump.h"
 #include "platform/core/Engine.h"
@@ -37,6 +38,8 @@ void RoundDump(nlohmann::ordered_json& v) {
     v["stars"] = gm->cntStar;
     v["finished"] = gm->finished();
     v["continued"] = gm->continued();
+    // The height of the highest floor still standing, where a continued ball bounces.
+    if (const RoadManager* road = gm->roadBuilderObj.get()) v["top"] = road->TopFigurePos().y;
 }
 
 // "fire": the fire meter's fill, whether it is filling, whether fire mode is on.
