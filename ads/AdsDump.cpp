@@ -64,11 +64,11 @@ void RegisterAdsDump(engine::StateDump& dump) {
             v["banner"]["network"] = b.network;
             v["banner"]["unitId"] = b.unitId;
             v["banner"]["height"] = b.heightPixels;
-            const MainPageManager* pages = MainPageManager::Instance();
-            const BannerManager* backdrop = pages ? pages->bannerPage.get() : nullptr;
-            const engine::Image* img = backdrop ? backdrop->img.get() : nullptr;
-            v["banner"]["backdrop"] = img && img->isActiveAndEnabled();
         }
+        const MainPageManager* pages = MainPageManager::Instance();
+        const BannerManager* backdrop = pages ? pages->bannerPage.get() : nullptr;
+        const engine::Image* img = backdrop ? backdrop->img.get() : nullptr;
+        v["backdrop"] = img && img->isActiveAndEnabled();
     });
 }
 

@@ -2,8 +2,8 @@
 // The "ads" key of the "dump FILE" snapshot: where the remote configuration stands ("pending",
 // "read", "unusable"), the live network and the three markers of the ad front,
 // what each adapter holds, the full-screen advert on screen (its network and kind, or null) and the
-// banner (its network and unit, and whether its backdrop shows; null when none shows). Absent while
-// no ad front exists.
+// banner (its network, unit and height; null when none shows) and whether the banner's backdrop
+// shows. Absent while no ad front exists.
 
 namespace engine {
 class StateDump;

@@ -2,6 +2,7 @@
 
 #include "ads/AdmobAdManager.h"
 #include "ads/BannerManager.h"
+#include "ads/BaseSDKManager.h"
 #include "ads/CallBackSDK.h"
 #include "ads/FacebookAdManager.h"
 #include "ads/MainAdManager.h"
@@ -32,7 +33,7 @@ void BuildAds(SceneObject* canvas, const PageLinksData& links) {
         front->AddComponent<AdmobAdManager>();
         front->AddComponent<FacebookAdManager>();
     }
-    if (!CallBackSDK::Instance()) SceneObject::Create("CallBackSDK")->AddComponent<CallBackSDK>();
+    if (!CallBackSDK::Instance()) BaseSDKManager::InitCallbacks();
 
     // The banner's backdrop: behind every page, hidden until a banner comes on screen.
     SceneObject* strip = SceneObject::Create("BannerBackdrop", canvas);

@@ -35,7 +35,7 @@ TEST(AdsScenario,
      WithAdmobTheAppOpenComesOneSecondInThenATenthOnLaterLaunchesBesideTheBannerAndTheCrashAdvert) {
     AdsRun run;
     run.Run(R"(until pages.MainMenu true
-until ads.banner.backdrop true
+until ads.backdrop true
 DUMP banner
 until ads.fullScreen null
 click PlayButton
@@ -59,7 +59,7 @@ quit
     EXPECT_EQ(banner["ads"]["mainKey"], "Admob");
     EXPECT_EQ(banner["ads"]["noAdNoBanner"], 1);
     EXPECT_EQ(banner["ads"]["banner"]["network"], "AdMob");
-    EXPECT_TRUE(banner["ads"]["banner"]["backdrop"].get<bool>());
+    EXPECT_TRUE(banner["ads"]["backdrop"].get<bool>());
     EXPECT_GE(run.LogTime("Banner ad loaded."), play + 1.0);
     EXPECT_EQ(run.LogCount("Requesting Banner ad."), 1u);
 
@@ -307,6 +307,32 @@ quit
         EXPECT_EQ(run.LogCount("App open ad opened."), 1u);
         EXPECT_EQ(run.LogCount("App State is Foreground"), 2u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdsScenario, NativeMessagesFromAScriptReachTheBridgeAndABannerLoadedOneRaisesTheBackdrop) {
+    AdsRun run;
+    run.Run(
+        "wait 5\nDUMP before\nnative   name=bannerAdLoaded\\nadUnitId=u1 with spaces  \nframes 2\nDUMP "
+        "after\n"
+        "native name=rewardedAdAccept\\nadUnitId=r\\nrewardLabel=coins\\nrewardAmount=x\nnative adUnitId=u1\n"
+        "frames 2\nquit\n",
+        {"--ads-config", std::string("file://") + SC_SOURCE_DIR + "/tests/support/ads_unfilled.json"});
+    EXPECT_TRUE(run.log.find("[AppLovin MAX] Invoking event: Action<string>. Param: u1 with spaces") !=
+                std::string::npos);
+    EXPECT_EQ(run.LogCount("[AppLovin MAX] Rejected a native ad event message: no \"name\""), 1u);
+    // Nobody listens to rewards: nothing is written for that one.
+    EXPECT_EQ(run.LogCount("[AppLovin MAX] Invoking event: Action<string, Reward>"), 0u);
+    EXPECT_FALSE(run.Dump("before")["ads"]["backdrop"].get<bool>());
+    EXPECT_TRUE(run.Dump("after")["ads"]["backdrop"].get<bool>());
+    EXPECT_TRUE(run.Dump("after")["ads"]["banner"].is_null()) << "no banner of the networks shows";
+    EXPECT_EQ(run.Dump("before")["coins"], run.Dump("after")["coins"]);
+
+    // A script line without its text is refused before the run starts.
+    run.Run("native\nquit\n", {}, 2);
 }
 
 }  // namespace
