@@ -36,7 +36,9 @@ void BaseSDKManager::ValidateAdUnitIdentifier(const std::string& adUnitIdentifie
 void BaseSDKManager::InitCallbacks() {
     engine::SceneObject* receiver = engine::SceneObject::Create("CallBackSDK");
     CallBackSDK* made = receiver->AddComponent<CallBackSDK>();
-    if (CallBackSDK::Instance() != made)
+    // Made while a scene is built, the new receiver claims the instance only when its creation runs:
+    // an instance already there is one placed in the scene by hand.
+    if (const CallBackSDK* existing = CallBackSDK::Instance(); existing && existing != made)
         engine::Log::Warning(
             "[AppLovin MAX] It looks like you have the CallBackSDK component on a scene object placed by "
             "hand. "

@@ -54,6 +54,7 @@ quit
     ASSERT_GT(play, 0);
     EXPECT_NEAR(run.LogTime("App open ad opened.") - play, 1.0, 4 * kFrame);
     EXPECT_EQ(run.LogCount("App open ad opened."), 1u);
+    EXPECT_EQ(run.LogCount("[AppLovin MAX] It looks like"), 0u) << "the scene's receiver is the bridge's own";
 
     const json banner = run.Dump("banner");
     EXPECT_EQ(banner["ads"]["mainKey"], "Admob");
