@@ -23,14 +23,15 @@ int ParseInt(std::string_view s) {
     return ec == std::errc() && end == s.data() + s.size() ? v : 0;
 }
 
+// Texts from the native layer go to the log as they came: the log escapes what a reader must not see.
 std::string ParamText(const std::string& s) {
-    return UtilsSDKManager::Printable(s);
+    return s;
 }
 std::string ParamText(int v) {
     return std::to_string(v);
 }
 std::string ParamText(const Reward& r) {
-    return UtilsSDKManager::Printable(r.ToString());
+    return r.ToString();
 }
 std::string ParamText(const SdkConfiguration& c) {
     return c.ToString();
@@ -77,10 +78,7 @@ void CallBackSDK::ForwardEvent(const std::string& eventPropsStr) {
     const PropsDict props = UtilsSDKManager::PropsStringToDict(eventPropsStr);
     const std::string* name = props.Find("name");
     if (!name) return Reject("no \"name\"");
-    const std::string printable = UtilsSDKManager::Printable(*name);
-    auto missing = [&](const char* key) {
-        Reject("no \"" + std::string(key) + "\" for the event " + printable);
-    };
+    auto missing = [&](const char* key) { Reject("no \"" + std::string(key) + "\" for the event " + *name); };
 
     if (*name == "SDKInitialized") {
         const std::string* state = props.Find("consentDialogState");
@@ -136,7 +134,7 @@ void CallBackSDK::ForwardEvent(const std::string& eventPropsStr) {
         if (!amount) return missing("rewardAmount");
         return Raise(rewardedAdAccept, id, Reward{*label, ParseInt(*amount)});
     }
-    engine::Log::Warning(std::string(kTag) + "Unknown MAX Ads event fired: " + printable);
+    engine::Log::Warning(std::string(kTag) + "Unknown MAX Ads event fired: " + *name);
 }
 
 }  // namespace spindle

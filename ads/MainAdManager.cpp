@@ -4,7 +4,6 @@
 
 #include "ads/AdmobAdManager.h"
 #include "ads/FacebookAdManager.h"
-#include "ads/UtilsSDKManager.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/net/WebRequest.h"
@@ -86,10 +85,11 @@ engine::Coroutine MainAdManager::DownloadConfig() {
     }
     const engine::WebResponse response = co_await engine::WebRequest::Get(apiURL);
     if (!response.ok) {
-        Unusable("download failed: " + UtilsSDKManager::Printable(response.error));
+        Unusable("download failed: " + response.error);
         co_return;
     }
-    engine::Log::Info(UtilsSDKManager::Printable(response.body));
+    // The whole body, as the log writes outside text: escaped, and cut when it is very long.
+    engine::Log::Info(response.body);
     std::string why;
     const std::optional<Config> c = ParseConfig(response.body, &why);
     if (!c) {

@@ -1,7 +1,5 @@
 #include "ads/UtilsSDKManager.h"
 
-#include <cstdio>
-
 namespace spindle {
 
 bool PropsDict::Add(std::string key, std::string value) {
@@ -37,29 +35,6 @@ std::string UtilsSDKManager::StringDictToProp(const PropsDict* dict) {
         out += keyVal;
         out += v;
         out += keyValPair;
-    }
-    return out;
-}
-
-std::string UtilsSDKManager::Printable(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\\')
-            out += "\\\\";
-        else if (c < 0x20 || c >= 0x7f) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else
-            out += ch;
     }
     return out;
 }

@@ -34,10 +34,6 @@ public:
     static PropsDict PropsStringToDict(std::string_view str);
     // A null dictionary gives an empty string.
     static std::string StringDictToProp(const PropsDict* dict);
-
-    // Text from outside made safe for one log line: control characters and bytes outside ASCII
-    // are written as \n, \t, \r or \xNN.
-    static std::string Printable(std::string_view text);
 };
 
 }  // namespace spindle

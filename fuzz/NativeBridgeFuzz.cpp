@@ -48,10 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::Check(spindle::UtilsSDKManager::PropsStringToDict(out).size() == 0 ||
                            out.find('\n') != std::string::npos || out.find('=') != std::string::npos,
                        "the encoder's text read back by the decoder");
-    const std::string printable = spindle::UtilsSDKManager::Printable(text);
-    for (char c : printable)
-        fuzzsupport::Check(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f,
-                           "a control byte left in a log line");
 
     engine::LogCapture log;
     const int before = bridge->raised;
