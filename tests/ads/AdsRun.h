@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -28,18 +29,18 @@ inline json BundledConfig(const json& changes = json::object()) {
 
 class AdsRun {
 public:
-    AdsRun() { std::filesystem::create_directories(dir.path() / "data"); }
+    // The game's resources are copied with the tower layouts pinned, so the rounds played here do
+    // not move when the game's own layouts are tuned.
+    AdsRun() : env{testsupport::PinnedResources(dir)} {
+        std::filesystem::create_directories(dir.path() / "data");
+    }
 
     // The advert networks behave as resources/ad_networks.json says, changed by this merge patch.
     void Networks(const json& patch) {
-        const auto res = dir.path() / "resources";
-        std::filesystem::copy(
-            std::string(SC_SOURCE_DIR) + "/resources", res,
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        json networks = json::parse(testsupport::ReadText((res / "ad_networks.json").string()));
+        const std::string file = (dir.path() / "resources" / "ad_networks.json").string();
+        json networks = json::parse(testsupport::ReadText(file));
         networks.merge_patch(patch);
-        testsupport::WriteText((res / "ad_networks.json").string(), networks.dump(2));
-        env = {"SPINDLE_CRASH_RESOURCES=" + res.string()};
+        testsupport::WriteText(file, networks.dump(2));
     }
     // A configuration document served as a file; returns its address.
     std::string Config(const std::string& text, const std::string& name = "ads_config.json") const {
@@ -89,7 +90,7 @@ public:
     size_t LogCount(const std::string& text, double after = 0) const { return LogTimes(text, after).size(); }
 
     testsupport::TempDir dir;
-    std::vector<std::string> env;
+    std::vector<std::string> env;  // the pinned resources
     std::string log;
 };
 
