@@ -2,11 +2,12 @@
 // One event of the native ad-event bridge: a list of subscribers that lives for the whole process.
 // Adding or removing builds a new list and installs it with a compare-and-swap, retrying until no
 // other thread changed the list in between; raising reads the list once, so a subscriber may add or
-// remove others while it runs. A subscriber is a shared callable, removed by identity.
+// remove others while it runs. A subscriber is a shared callable, removed by identity. The swap
+// itself holds a lock for the compare and the store only: the list in use is never copied under it.
 
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,24 +41,34 @@ public:
                 }
         });
     }
-    std::shared_ptr<const List> Snapshot() const { return list_.load(); }
+    std::shared_ptr<const List> Snapshot() const {
+        std::lock_guard lock(mutex_);
+        return list_;
+    }
     // The event's type, as the bridge's log lines name it.
     const std::string& text() const { return text_; }
 
 private:
+    // Installs `desired` when the list is still `expected`.
+    bool CompareAndSwap(const std::shared_ptr<const List>& expected, std::shared_ptr<const List> desired) {
+        std::lock_guard lock(mutex_);
+        if (list_ != expected) return false;
+        list_ = std::move(desired);
+        return true;
+    }
     template <class Change>
     void Update(Change change) {
-        std::shared_ptr<const List> seen = list_.load();
         for (;;) {
+            const std::shared_ptr<const List> seen = Snapshot();
             auto next = std::make_shared<List>(*seen);
             change(*next);
-            std::shared_ptr<const List> made = std::move(next);
-            if (list_.compare_exchange_weak(seen, made)) return;
+            if (CompareAndSwap(seen, std::move(next))) return;
         }
     }
 
     const std::string text_;
-    std::atomic<std::shared_ptr<const List>> list_;
+    mutable std::mutex mutex_;
+    std::shared_ptr<const List> list_;
 };
 
 }  // namespace spindle

@@ -200,8 +200,10 @@ void AdScreenView::ShowBanner() {
     for (const auto& b : screen_->banners())
         if (b.atBottom) shown = &b;
     if (strip->activeSelf() != (shown != nullptr)) strip->SetActive(shown != nullptr);
-    if (!shown) return;
-    // The banner is measured in screen pixels; the canvas is laid out in 1080x1920 units.
+    if (!shown || shown->id == bannerId_) return;
+    // A new banner: the strip takes its height (measured in screen pixels; the canvas is laid out
+    // in 1080x1920 units) and its network's name.
+    bannerId_ = shown->id;
     const float toCanvas = 1920.f / static_cast<float>(std::max(1, Screen::height()));
     if (auto* r = strip->GetComponent<RectTransform>()) r->sizeDelta = {0, shown->heightPixels * toCanvas};
     if (Text* t = bannerText_.get()) t->text = shown->network + "  |  Tower Blast 2 - play free now";

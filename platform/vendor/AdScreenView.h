@@ -31,7 +31,7 @@ private:
     Ref<SceneObject> full_, banner_;
     Ref<Image> backdrop_, creative_, progress_, bannerStrip_;
     Ref<Text> network_, kind_, headline_, countdown_, reward_, bannerText_;
-    uint64_t shownId_ = 0;
+    uint64_t shownId_ = 0, bannerId_ = 0;
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ bool Near(const Color& a, const Color& b, float tol) {
     return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
 }
 
-TEST(AdsScreenshot, AFullScreenAdvertCoversTheGameAndTheBannerSitsOnItsBackdrop) {
+TEST(AdsScreenshot, AFullScreenAdCoversTheGameAndTheBannerSitsOnItsBackdrop) {
     const std::string xvfb = testsupport::FindXvfbRun();
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
     testsupport::TempDir dir;
