@@ -16,6 +16,7 @@
 #include "gameplay/SkinMananger.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Input.h"
 #include "progress/BallSkinSystemManager.h"
@@ -214,8 +215,21 @@ void GameManager::Resume() {
     if (engine::SceneObject* page = backPage.get()) page->SetActive(false);
     isContinue = true;
     const engine::Vector3 top = roadBuilderObj ? roadBuilderObj->TopFigurePos() : engine::Vector3::zero();
-    if (BallMovingManager* motion = ballMoving.get()) motion->Restyle(top);
-    if (BallManager* look = ballObj.get()) look->Restyle();
+    // The ball comes back where it died along the ring (its template's depth), at the height of the
+    // highest floor still standing, and whole again: the shattered sphere's skin is switched back
+    // on. The floor's own position lies on the tower's axis, inside the pipe: the ball would be
+    // carried there and fall through every floor, so only its height is taken.
+    BallMovingManager* motion = ballMoving.get();
+    const engine::Vector3 died = motion ? motion->transform().position() : posStart;
+    const engine::Vector3 at{died.x, top.y, died.z};
+    if (motion) {
+        motion->Restyle(at);
+        if (engine::Rigidbody* body = motion->GetComponent<engine::Rigidbody>()) body->SetPosition(at);
+    }
+    if (BallManager* look = ballObj.get()) {
+        look->Restyle();
+        look->ChangeBallCover();
+    }
 }
 
 void GameManager::AdVisible(bool isReward) {

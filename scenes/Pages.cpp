@@ -127,8 +127,9 @@ MainMenuManager* BuildMenu(SceneObject* canvas, MainPageManager* pages, const Pa
     shop.button->onClick.Add(pages, &MainPageManager::ShopBtnClick);
     menu->shopBtn = shop.object;
 
-    // The row of small links along the bottom, spread over the width with room for their captions.
-    const float rowY = 215, step = 200, small = 120;
+    // The row of small links along the bottom, spread over the width with room for their captions,
+    // which stand clear of the banner strip under them.
+    const float rowY = 290, step = 200, small = 120;
     Buttons share = RoundButton("ShareButton", page, {0.5f, 0}, {-2 * step, rowY}, small, pageart::Blue(),
                                 Icon::Share, "SHARE");
     share.button->onClick.Add(menu, &MainMenuManager::NoAdsBtnClick);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/MainAdManager.h"
 #include "feedback/QualitySwitcherManager.h"
 #include "feedback/SoundHolder.h"
 #include "gameplay/BackgroudManager.h"
@@ -44,6 +43,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/CoinCounter.h"
+#include "scenes/AdsScene.h"
 #include "scenes/Art.h"
 #include "scenes/BallScene.h"
 #include "scenes/FigureMeshes.h"
@@ -238,21 +238,15 @@ void BuildPlayScene() {
     // ---- the first launch's frame-rate test
     SceneObject::Create("QualitySwitcher")->AddComponent<QualitySwitcherManager>();
 
-    // ---- the in-app review requester and the ad front: made once, they outlive reloads of this scene
+    // ---- the in-app review requester: made once, it outlives reloads of this scene
     if (!InAppReviewManager::Instance()) {
         SceneObject* review = SceneObject::Create("InAppReviewManager");
         engine::DontDestroyOnLoad(review);
         review->AddComponent<InAppReviewManager>();
     }
-    if (!MainAdManager::Instance()) {
-        SceneObject* front = SceneObject::Create("MainAdManager");
-        engine::DontDestroyOnLoad(front);
-        auto* ads = front->AddComponent<MainAdManager>();
-        ads->moreGameUrl = d.links.developer;
-        ads->contactUsUrl = d.links.mail;
-        ads->rateUsUrl = d.links.store;
-        ads->privacyPolicyUrl = d.links.privacy;
-    }
+
+    // ---- the ad front, the ad-event receiver and the banner's backdrop
+    BuildAds(canvas, d.links);
 }
 
 }  // namespace spindle

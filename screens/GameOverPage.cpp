@@ -3,9 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "ads/MainAdManager.h"
 #include "gameplay/BallEffectManager.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/Score.h"
 #include "platform/core/Clock.h"
+#include "platform/store/PreferenceStore.h"
 #include "progress/ManageStat.h"
 
 namespace spindle {
@@ -21,10 +24,10 @@ void GameOverPage::Visible(bool isCom, int scoreCnt, float) {
     if (engine::Text* best = lvlScore.get())
         best->text = std::to_string(ManageStat::Instance()->HighScorePlayPref());
 
-    // The ad front's IsLoadedReward answers here once it lands (asked only when isCom holds); until
-    // then no rewarded advert is ever ready, so no continue is offered.
-    const bool rewardReady = false;
-    const bool offer = isCom && rewardReady;
+    // Readiness is asked only of a round that may continue.
+    const MainAdManager* ads = MainAdManager::Instance();
+    const bool offer = isCom && ads && ads->IsLoadedReward();
+    continueAsked = false;
     if (engine::SceneObject* panel = restartPage.get()) panel->SetActive(!offer);
     if (engine::SceneObject* panel = continuePage.get()) panel->SetActive(offer);
 
@@ -34,6 +37,16 @@ void GameOverPage::Visible(bool isCom, int scoreCnt, float) {
 }
 
 void GameOverPage::Update() {
+    // The rewarded advert the continue button started has paid out and closed: the round goes on.
+    if (const MainAdManager* ads = MainAdManager::Instance();
+        continueAsked && ads && ads->RewardsGranted() > rewardsBefore && !ads->FullScreenShowing()) {
+        continueAsked = false;
+        engine::Prefs::SetInt("ad_impr_rewarded", engine::Prefs::GetInt("ad_impr_rewarded", 0) + 1);
+        engine::Prefs::Save();
+        WindHide();
+        if (GameManager* round = GameManager::Instance()) round->Resume();
+        return;
+    }
     if (showTime <= 0) return;
     if (engine::Text* label = timer.get()) label->text = std::to_string(static_cast<int>(showTime));
     showTime -= engine::Time::deltaTime();
@@ -53,6 +66,12 @@ void GameOverPage::ContinueCancelBtnClick(engine::SceneObject* btnObj) {
 
 void GameOverPage::ContinueBtnInt() {
     ContinueBtnDisable();
+    // The restart panel stays behind the advert: closed early, it pays nothing and the player
+    // restarts from here.
+    if (const MainAdManager* ads = MainAdManager::Instance()) {
+        continueAsked = true;
+        rewardsBefore = ads->RewardsGranted();
+    }
     RequestRewarded();
 }
 

@@ -24,7 +24,8 @@ public:
 
     // Opens the page. isCom: the round may continue; scoreCnt: the round score; comPer is unused.
     void Visible(bool isCom, int scoreCnt, float comPer);
-    // Continue: press bounce, then the restart panel and a rewarded advert.
+    // Continue: press bounce, then the restart panel and a rewarded advert; when the advert grants
+    // its reward, the page closes and the round continues ("ad_impr_rewarded" counts it).
     void OnContinueBtnClick(engine::SceneObject* btnObj);
     // No thanks: press bounce, then the restart panel and an interstitial.
     void ContinueCancelBtnClick(engine::SceneObject* btnObj);
@@ -43,6 +44,10 @@ private:
     void CancelContinueBtnInt();
 
     float showTime = 0;
+    // The continue button asked for a rewarded advert; the round continues once a reward beyond
+    // `rewardsBefore` has been granted and the advert has closed.
+    bool continueAsked = false;
+    int rewardsBefore = 0;
 };
 
 }  // namespace spindle

@@ -1,5 +1,7 @@
 #include "screens/MainPageManager.h"
 
+#include "ads/AdmobAdManager.h"
+#include "ads/MainAdManager.h"
 #include "gameplay/BackgroudManager.h"
 #include "gameplay/BallManager.h"
 #include "gameplay/GameManager.h"
@@ -75,8 +77,8 @@ void MainPageManager::WriteFPS() {
 
 void MainPageManager::InitADS() {
     engine::Log::Info("Tobrin Load Ad");
-    // The ad front lands later: here the app-open advert is shown (AdmobAdManager.ShowAppOpenAd) and
-    // the banner loaded (MainAdManager.Load_Banner_Main).
+    if (AdmobAdManager* admob = AdmobAdManager::Instance()) admob->ShowAppOpenAd();
+    if (MainAdManager* ads = MainAdManager::Instance()) ads->Load_Banner_Main();
 }
 
 void MainPageManager::ShowMainMenu(bool show) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/core/Log.h"
+#include "ads/MainAdManager.h"
 #include "platform/math/Vector3.h"
 #include "platform/tween/Tweens.h"
 
@@ -51,11 +51,11 @@ engine::Coroutine InterstitialGate(engine::Ref<engine::SceneObject> loadingPage,
 }
 
 void RequestInterstitial() {
-    engine::Log::Info("Ad request: interstitial");
+    if (MainAdManager* ads = MainAdManager::Instance()) ads->Show_Interstitial_Main();
 }
 
 void RequestRewarded() {
-    engine::Log::Info("Ad request: rewarded");
+    if (MainAdManager* ads = MainAdManager::Instance()) ads->Show_Reward_Main();
 }
 
 }  // namespace spindle

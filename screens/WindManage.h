@@ -42,8 +42,8 @@ engine::Coroutine InterstitialGate(engine::Ref<engine::SceneObject> loadingPage,
                                    std::optional<float> secondDelay, std::function<void()> beforeAd,
                                    std::function<void()> action);
 
-// Requests to the ad front. It lands later; until then each request is written to the engine log
-// ("Ad request: interstitial", "Ad request: rewarded"), so runs show where adverts would appear.
+// Requests to the ad front (Show_Interstitial_Main, Show_Reward_Main), which decides itself what
+// happens when no advert is ready; nothing happens while no ad front exists.
 void RequestInterstitial();
 void RequestRewarded();
 

@@ -18,6 +18,10 @@ void ScriptCommands::Register(std::string name, std::string usage, size_t minArg
     table_[std::move(name)] = Entry{std::move(usage), minArgs, maxArgs, std::move(validate), std::move(run)};
 }
 
+void ScriptCommands::RegisterRestOfLine(std::string name, std::string usage, Validator validate, Runner run) {
+    table_[std::move(name)] = Entry{std::move(usage), 1, 1, std::move(validate), std::move(run), true};
+}
+
 bool ScriptCommands::IsNonNegativeNumber(const std::string& s, double* out) {
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -64,6 +68,13 @@ std::optional<std::vector<ScriptLine>> ScriptCommands::Parse(const std::string& 
         auto it = table_.find(line.command);
         if (it == table_.end()) return fail("unknown command \"" + line.command + "\"");
         const Entry& e = it->second;
+        if (e.restOfLine) {
+            std::string rest = raw.substr(raw.find(line.command) + line.command.size());
+            rest.erase(0, rest.find_first_not_of(" \t"));
+            rest.erase(rest.find_last_not_of(" \t\r") + 1);
+            line.args.clear();
+            if (!rest.empty()) line.args.push_back(rest);
+        }
         if (line.args.size() < e.minArgs || line.args.size() > e.maxArgs)
             return fail("wrong number of arguments; usage: " + e.usage);
         if (e.validate) {

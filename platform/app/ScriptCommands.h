@@ -30,6 +30,9 @@ public:
 
     void Register(std::string name, std::string usage, size_t minArgs, size_t maxArgs, Validator validate,
                   Runner run);
+    // A command whose one argument is the rest of its line after the command word, spaces and all
+    // (up to a "#"); an empty rest is an error.
+    void RegisterRestOfLine(std::string name, std::string usage, Validator validate, Runner run);
     bool Has(const std::string& name) const { return table_.count(name) > 0; }
 
     // Parses a whole script; on a bad line returns nothing and fills `error` with
@@ -52,6 +55,7 @@ private:
         size_t minArgs, maxArgs;
         Validator validate;
         Runner run;
+        bool restOfLine = false;
     };
     std::map<std::string, Entry> table_;
 };

@@ -15,7 +15,9 @@ Coroutine::Handle Innermost(Coroutine::Handle h) {
 }
 }  // namespace
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 CoroutineId Scheduler::Start(Component* owner, Coroutine co) {
     if (!co.valid() || co.done()) return 0;
@@ -25,13 +27,15 @@ CoroutineId Scheduler::Start(Component* owner, Coroutine co) {
     e->ownerKey = owner;
     e->handle = co.release();
     Entry* raw = e.get();
+    const CoroutineId id = raw->id;
     entries_.push_back(std::move(e));
     ++depth_;
     Innermost(raw->handle).resume();
     --depth_;
     if (raw->handle.done()) raw->dead = true;
+    // A sequence that ended in its first step is swept at once: its entry is gone after this.
     if (depth_ == 0) Sweep();
-    return raw->id;
+    return id;
 }
 
 CoroutineId Scheduler::AddCall(Component* owner, std::function<void()> fn, double delay, double rate) {
@@ -79,11 +83,15 @@ bool Scheduler::HasCalls(const Component* owner) const {
 bool Scheduler::Due(const CoroutineWait& w) const {
     if (clock_.frameCount <= w.frame) return false;
     switch (w.kind) {
-        case CoroutineWait::kGameTime: return clock_.time >= w.until;
-        case CoroutineWait::kRealTime: return clock_.realTime >= w.until;
-        case CoroutineWait::kUntil: return !w.predicate || w.predicate();
+        case CoroutineWait::kGameTime:
+            return clock_.time >= w.until;
+        case CoroutineWait::kRealTime:
+            return clock_.realTime >= w.until;
+        case CoroutineWait::kUntil:
+            return !w.predicate || w.predicate();
         case CoroutineWait::kNextFrame:
-        case CoroutineWait::kNone: return true;
+        case CoroutineWait::kNone:
+            return true;
     }
     return true;
 }
@@ -106,8 +114,10 @@ void Scheduler::Step() {
             if (e->handle.done()) e->dead = true;
         } else {
             if (clock_.frameCount <= e->frame || clock_.time < e->due) continue;
-            if (e->rate < 0) e->dead = true;
-            else e->due += e->rate;
+            if (e->rate < 0)
+                e->dead = true;
+            else
+                e->due += e->rate;
             // The call may stop itself or its owner; the entry stays valid until the sweep.
             auto call = e->call;
             CallHook(e->owner.get(), "a delayed call", call);
@@ -118,7 +128,8 @@ void Scheduler::Step() {
 }
 
 void Scheduler::Sweep() {
-    auto dead = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->dead; });
+    auto dead =
+        std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->dead; });
     std::vector<std::unique_ptr<Entry>> doomed;
     std::move(dead, entries_.end(), std::back_inserter(doomed));
     entries_.erase(dead, entries_.end());

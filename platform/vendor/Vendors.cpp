@@ -1,10 +1,13 @@
 #include "platform/vendor/Vendors.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/device/NativeMessages.h"
+#include "platform/vendor/AdScreenView.h"
 
 namespace engine {
 
@@ -90,6 +93,24 @@ void Vendors::Input() {
     timers_.Step();
     mobileAds_->Step();
     audience_->Step();
+    FollowScreen();
+}
+
+void Vendors::FollowScreen() {
+    const bool anything = adScreen_.fullScreen() || !adScreen_.banners().empty();
+    if (anything && !view_.get()) view_ = AdScreenView::Create(adScreen_)->sceneObject();
+
+    // The mediation layer tells the game of each banner it puts on screen, as the native side does,
+    // so the game can place its backdrop behind it. Nothing is allocated while the banners stay.
+    const std::vector<AdScreen::Banner>& banners = adScreen_.banners();
+    bool same = banners.size() == bannersSeen_.size();
+    for (size_t i = 0; same && i < banners.size(); ++i) same = banners[i].id == bannersSeen_[i];
+    if (same) return;
+    for (const AdScreen::Banner& b : banners)
+        if (std::find(bannersSeen_.begin(), bannersSeen_.end(), b.id) == bannersSeen_.end())
+            NativeMessages::Send("CallBackSDK", "ForwardEvent", "name=bannerAdLoaded\nadUnitId=" + b.unitId);
+    bannersSeen_.clear();
+    for (const AdScreen::Banner& b : banners) bannersSeen_.push_back(b.id);
 }
 
 }  // namespace engine

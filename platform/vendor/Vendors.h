@@ -11,9 +11,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Object.h"
 #include "platform/device/RealTimeTimers.h"
 #include "platform/vendor/AdScreen.h"
 #include "platform/vendor/AdSimulator.h"
@@ -53,9 +55,13 @@ public:
     AdSimulator& audienceNetwork() { return *audience_; }
     AdScreen& adScreen() { return adScreen_; }
 
+    // The advert screen's view (made when an advert first shows) and the native mediation layer's
+    // word on each banner that comes on screen ("bannerAdLoaded" to the ad-event receiver).
     void Input() override;
 
 private:
+    void FollowScreen();
+
     Engine& engine_;
     Device& device_;
     int appEvents_ = 0;
@@ -63,6 +69,8 @@ private:
     ReviewService review_;
     AdScreen adScreen_;
     std::unique_ptr<AdSimulator> mobileAds_, audience_;
+    Ref<SceneObject> view_;
+    std::vector<uint64_t> bannersSeen_;
 };
 
 }  // namespace engine

@@ -24,7 +24,9 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/AdsScene.h"
 #include "scenes/PlayScene.h"
+#include "tests/support/AdsConfig.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/PinnedLayouts.h"
 
@@ -56,6 +58,7 @@ public:
         device.platform = RuntimePlatform::LinuxPlayer;
         device.readEnvironment = false;
         EXPECT_EQ(Device::Install(*engine, device), "");
+        spindle::AdsSetup::configUrl = testsupport::UnfilledAdsUrl();
         engine->RegisterScene("Play", spindle::BuildPlayScene);
         engine->LoadSceneNow("Play");
         // Level 1 on the layouts these tests are written against: five empty floors over walls.
@@ -66,6 +69,7 @@ public:
         look = BallManager::Instance();
     }
     ~Round() {
+        spindle::AdsSetup::configUrl.clear();
         engine.reset();
         PreferenceStore::SetCurrent(nullptr);
     }

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "feedback/VibrationManager.h"
+#include "gameplay/BallCoverManager.h"
 #include "gameplay/BallManager.h"
 #include "gameplay/BallMovingManager.h"
 #include "gameplay/FigureManager.h"
 #include "gameplay/FigurePartManager.h"
 #include "gameplay/FinisherLineManage.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/RoadManager.h"
 #include "gameplay/ShootBallManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -30,6 +32,8 @@
 #include "scenes/PlayScene.h"
 #include "screens/MainPageManager.h"
 #include "tests/round/RoundWorld.h"
+#include "tests/screens/SmashPlayer.h"
+#include "tests/support/AdsConfig.h"
 
 namespace {
 
@@ -121,7 +125,7 @@ TEST(RoundInPlay, TheCrashAsksForAnInterstitialAndSoundsTheFailAndTheHeavyHaptic
     EXPECT_NEAR(fail[0].time - r.deathTime, 1.5, 1.0 / 60 + 1e-6);
     ASSERT_FALSE(r.heavyPasses.empty());
     EXPECT_DOUBLE_EQ(r.heavyPasses.back(), fail[0].time);
-    EXPECT_EQ(r.log.Count("Ad request: interstitial"), 1u);
+    EXPECT_EQ(r.log.Count(testsupport::kInterstitialRequested), 1u);
     EXPECT_EQ(ManageStat::Instance()->HighScorePlayPref(), score);
     EXPECT_EQ(ManageStat::Instance()->cntScore, 0);
     r.Run(1);
@@ -211,6 +215,58 @@ TEST(RoundInPlay, TheFinishPaysTheStarsOnceAndASecondLandingAddsNothing) {
         rewards += child.get() == rings[0]->reward() ? 1 : 0;
     EXPECT_EQ(rewards, 1u);
     EXPECT_TRUE(r.game()->finished());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoundInPlay, AContinuedBallIsWholeOnTheHighestFloorLeftAndSmashesOnFromThere) {
+    using namespace engine;
+    using namespace spindle;
+    roundtest::Round r;
+    pagestest::SmashPlayer player;
+    auto play = [&](pagestest::SmashPlayer::Mode mode, const std::function<bool()>& until, double limit) {
+        player.mode = mode;
+        const bool done = r.RunUntil(
+            [&] {
+                player.Step(*r.engine);
+                return until();
+            },
+            limit);
+        player.mode = pagestest::SmashPlayer::Mode::Off;
+        player.Step(*r.engine);
+        return done;
+    };
+    r.Play();
+    r.Finger(true);  // into the first wall
+    ASSERT_TRUE(r.RunUntil([&] { return r.motion()->isDead(); }, 10));
+    r.Finger(false);
+    const int smashed = r.game()->smashed();
+    r.Run(10);  // the crash sequence, then a while on the game-over page
+    const float x = r.motion()->transform().position().x, z = r.motion()->transform().position().z;
+    r.game()->Resume();
+    r.Frame();
+    const BallCoverManager* cover = r.look()->ballCover.get();
+    ASSERT_TRUE(cover && cover->sphereObj.get());
+    EXPECT_TRUE(cover->sphereObj->activeInHierarchy()) << "the shattered sphere is whole again";
+    EXPECT_FALSE(r.motion()->isDead());
+    EXPECT_TRUE(r.game()->continued());
+    const float top = r.game()->roadBuilderObj->TopFigurePos().y;
+    float low = 1e9f;
+    for (int i = 0; i < 40; ++i) {
+        r.Frame();
+        const Vector3 at = r.motion()->transform().position();
+        low = std::min(low, at.y);
+        EXPECT_NEAR(at.x, x, 1e-4);
+        EXPECT_NEAR(at.z, z, 1e-4) << "where it died along the ring, not at the world origin";
+        EXPECT_GE(at.y, top - 1e-3);
+    }
+    EXPECT_NEAR(low, top, 0.06) << "it bounces on the highest floor left";
+    // Driven again, it smashes on from there, floor by floor.
+    EXPECT_TRUE(play(
+        pagestest::SmashPlayer::Mode::Finish, [&] { return r.game()->smashed() >= smashed + 4; }, 30));
+    EXPECT_FALSE(r.game()->finished());
 }
 
 }  // namespace

@@ -23,7 +23,9 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/AdsScene.h"
 #include "scenes/PlayScene.h"
+#include "tests/support/AdsConfig.h"
 #include "tests/support/FrameDriver.h"
 #include "tests/support/PinnedLayouts.h"
 
@@ -53,13 +55,18 @@ struct Round : testsupport::FrameDriver<Round> {
         PreferenceStore::SetCurrent(&store);
         engine = std::make_unique<Engine>(EngineConfig{1.0 / 60.0, 4242});
         if (gl) renderer = RenderSystem::Install(*engine, RenderSystem::Backend::Gl);
+        // The round's own tests: no advert ever fills, so none covers the play.
+        AdsSetup::configUrl = testsupport::UnfilledAdsUrl();
         engine->RegisterScene("Play", BuildPlayScene);
         engine->LoadSceneNow("Play");
         // Level 1 on the layouts these tests are written against: five empty floors over walls.
         testsupport::PinLayouts(*GameManager::Instance()->roadBuilderObj);
         Frame();
     }
-    ~Round() { PreferenceStore::SetCurrent(nullptr); }
+    ~Round() {
+        AdsSetup::configUrl.clear();
+        PreferenceStore::SetCurrent(nullptr);
+    }
 
     GameManager* game() const { return GameManager::Instance(); }
     BallMovingManager* motion() const { return game()->ballMoving.get(); }

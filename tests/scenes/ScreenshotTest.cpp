@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/BackgroundColorManager.h"
+#include "tests/support/AdsConfig.h"
 #include "tests/support/Picture.h"
 #include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
@@ -41,7 +42,8 @@ TEST(Screenshot, TheLoadingScreenAndTheTowerShowTheirColours) {
                                                        "\nwait 6.2\nscreenshot " + tower + "\nquit\n");
     auto r = testsupport::RunUnderXvfb(
         xvfb, "1280x1024x24", SC_GAME_BINARY,
-        {"--headless", "--data-dir", dir.file("data"), "--seed", "3", "--script", dir.file("script.txt")},
+        {"--headless", "--data-dir", dir.file("data"), "--seed", "3", "--script", dir.file("script.txt"),
+         "--ads-config", testsupport::UnfilledAdsUrl()},
         dir.path().string(), {testsupport::PinnedResources(dir)});  // walls from the sixth floor on
     ASSERT_EQ(r.exitCode, 0) << r.err;
 

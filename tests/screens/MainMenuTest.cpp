@@ -12,6 +12,7 @@
 #include "platform/device/Device.h"
 #include "progress/CoinCounter.h"
 #include "tests/screens/PagesTestScene.h"
+#include "tests/support/AdsConfig.h"
 
 namespace {
 
@@ -80,17 +81,17 @@ TEST(MainMenu, OnAndroidWithoutANetworkEveryPlayPressToastsAndPlayNeverStarts) {
     engine::Device::Current().SetNetwork(true);
     for (int press = 1; press <= 5; ++press) {
         w.pages()->ShowMainMenu(true);
-        const size_t ads = w.log.Count("Ad request: interstitial");
+        const size_t ads = w.log.Count(testsupport::kInterstitialRequested);
         ASSERT_TRUE(w.Click("PlayButton"));
         w.Run(0.55);
         if (press % 2 == 1) {
             EXPECT_TRUE(w.Shown("LoadingOverlay")) << press;
             EXPECT_TRUE(w.menu()->IsVisible()) << press;
             w.Run(1.1);
-            EXPECT_EQ(w.log.Count("Ad request: interstitial"), ads + 1) << press;
+            EXPECT_EQ(w.log.Count(testsupport::kInterstitialRequested), ads + 1) << press;
         } else {
             EXPECT_FALSE(w.Shown("LoadingOverlay")) << press;
-            EXPECT_EQ(w.log.Count("Ad request: interstitial"), ads) << press;
+            EXPECT_EQ(w.log.Count(testsupport::kInterstitialRequested), ads) << press;
         }
         EXPECT_FALSE(w.Shown("LoadingOverlay")) << press;
         EXPECT_FALSE(w.menu()->IsVisible()) << press;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/store/PreferenceStore.h"
+#include "tests/support/AdsConfig.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -41,7 +42,9 @@ protected:
                                       "--script",
                                       dir->file("script.txt"),
                                       "--log",
-                                      dir->file("log.txt")};
+                                      dir->file("log.txt"),
+                                      "--ads-config",
+                                      testsupport::UnfilledAdsUrl()};
         args.insert(args.end(), flags.begin(), flags.end());
         auto r = testsupport::RunProcess(SC_PAGES_PROBE, args, dir->path().string());
         EXPECT_EQ(r.exitCode, expect) << r.err;
@@ -110,7 +113,7 @@ TEST_F(Meta, TheShopMarksThePlainBallOwnedSellsAtAnExactBalanceAndTheBallWearsTh
     const json closed = Dump("closed");
     EXPECT_FALSE(closed["pages"]["ShopCongrats"].get<bool>());
     EXPECT_FALSE(closed["pages"]["LoadingOverlay"].get<bool>());
-    EXPECT_GE(Count("Ad request: interstitial"), 2u) << "the shop gate's and the no-thanks'";
+    EXPECT_GE(Count(testsupport::kInterstitialRequested), 2u) << "the shop gate's and the no-thanks'";
 
     const json selected = Dump("selected");
     EXPECT_EQ(selected["shop"]["coinSkins"][1]["face"], "tick");

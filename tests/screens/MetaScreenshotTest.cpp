@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "tests/screens/PageColours.h"
 #include "tests/screens/PagesTestScene.h"
+#include "tests/support/AdsConfig.h"
 #include "tests/support/Picture.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -76,10 +77,10 @@ TEST(MetaScreenshot, TheShopSettingsAndRatingPanelShowTheirControlsWhereTheLayou
         "until round.finished true 150\nsmash off\nwait 1.5\nscreenshot " +
         file("rate.png") + "\ndump " + file("rate.json") + "\nquit\n";
     testsupport::WriteText(file("script.txt"), script);
-    auto r = testsupport::RunUnderXvfb(
-        xvfb, "1280x1024x24", SC_PAGES_PROBE,
-        {"--headless", "--data-dir", file("data"), "--seed", "5", "--script", file("script.txt")},
-        dir.path().string());
+    auto r = testsupport::RunUnderXvfb(xvfb, "1280x1024x24", SC_PAGES_PROBE,
+                                       {"--headless", "--data-dir", file("data"), "--seed", "5", "--script",
+                                        file("script.txt"), "--ads-config", testsupport::UnfilledAdsUrl()},
+                                       dir.path().string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     // The shop on its balls tab (lit purple): the plain ball's green tick, skin 1's green buy button
@@ -100,7 +101,8 @@ TEST(MetaScreenshot, TheShopSettingsAndRatingPanelShowTheirControlsWhereTheLayou
     ASSERT_GT(cells.w, 0);
     EXPECT_GT(cells.ShareInCanvas(at.at("Shop/AchievementsTab"), Hue(255, 290)), 0.4f);
     EXPECT_LT(cells.ShareInCanvas(at.at("Shop/BallsTab"), Hue(255, 290)), 0.1f);
-    EXPECT_GT(cells.ShareInCanvas(at.at("Shop/Achievements/SkinContent/SkinCell0/Available"), Hue(90, 150)), 0.3f);
+    EXPECT_GT(cells.ShareInCanvas(at.at("Shop/Achievements/SkinContent/SkinCell0/Available"), Hue(90, 150)),
+              0.3f);
     EXPECT_GT(cells.ShareInCanvas(at.at("Shop/Achievements/SkinContent/SkinCell12/UnAvailable"), Grey), 0.2f);
     EXPECT_LT(cells.ShareInCanvas(at.at("Shop/Balls/CoinSkin1/BuySkin1"), Hue(90, 150)), 0.05f);
 
@@ -118,7 +120,8 @@ TEST(MetaScreenshot, TheShopSettingsAndRatingPanelShowTheirControlsWhereTheLayou
     ASSERT_GT(settings.w, 0);
     EXPECT_GT(settings.ShareInCanvas(at.at("Settings/SoundButtonRow/SoundButton"), Grey), 0.4f);
     EXPECT_LT(settings.ShareInCanvas(at.at("Settings/SoundButtonRow/SoundButton"), Hue(90, 150)), 0.05f);
-    EXPECT_GT(settings.ShareInCanvas(at.at("Settings/VibrationButtonRow/VibrationButton"), Hue(90, 150)), 0.4f);
+    EXPECT_GT(settings.ShareInCanvas(at.at("Settings/VibrationButtonRow/VibrationButton"), Hue(90, 150)),
+              0.4f);
     EXPECT_GT(settings.ShareInCanvas(at.at("Settings/MoreGamesButton"), Hue(200, 240)), 0.4f);
     EXPECT_GT(settings.ShareInCanvas(at.at("Settings/RateButton"), Hue(15, 50)), 0.4f);
     EXPECT_GT(settings.ShareInCanvas(at.at("Settings/PrivacyButton"), Hue(90, 150)), 0.4f);

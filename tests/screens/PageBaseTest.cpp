@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdmobAdManager.h"
+#include "ads/MainAdManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/PreferenceStore.h"
 #include "screens/WindManage.h"
+#include "tests/support/AdsConfig.h"
 
 namespace {
 
@@ -106,6 +109,11 @@ TEST(PressBounce, AnActionWhoseOwnerIsGoneIsDroppedAndOneWithoutAControlRunsAtOn
 
 TEST(InterstitialGate, TheOverlayCoversTheWaitThenTheAdvertIsAskedForAndTheActionFollows) {
     Stage s;
+    // An ad front whose interstitials go to AdMob, which holds none: the request shows as its
+    // not-ready line.
+    SceneObject* front = SceneObject::Create("MainAdManager");
+    front->AddComponent<spindle::MainAdManager>()->noAdNoInterstitial = 1;
+    front->AddComponent<spindle::AdmobAdManager>();
     SceneObject* overlay = SceneObject::Create("LoadingOverlay");
     overlay->SetActive(false);
     auto* owner = SceneObject::Create("Owner")->AddComponent<Owner>();
@@ -117,12 +125,13 @@ TEST(InterstitialGate, TheOverlayCoversTheWaitThenTheAdvertIsAskedForAndTheActio
         [&] { steps.push_back(overlay->activeSelf() ? "before ad, covered" : "before ad"); },
         [&] {
             actedAt = s.engine.clock().time;
-            steps.push_back(s.log.Contains("Ad request: interstitial") ? "action after ad" : "action");
+            steps.push_back(s.log.Contains(testsupport::kInterstitialRequested) ? "action after ad"
+                                                                                : "action");
         }));
     EXPECT_TRUE(overlay->activeSelf());
     s.RunTo(start + 0.98);
     EXPECT_TRUE(overlay->activeSelf());
-    EXPECT_FALSE(s.log.Contains("Ad request: interstitial"));
+    EXPECT_FALSE(s.log.Contains(testsupport::kInterstitialRequested));
     s.RunTo(start + 1.2);
     EXPECT_FALSE(overlay->activeSelf());
     EXPECT_EQ(steps, (std::vector<std::string>{"before ad", "action after ad"}));

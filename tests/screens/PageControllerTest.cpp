@@ -12,6 +12,7 @@
 #include "progress/CoinCounter.h"
 #include "progress/DebugConsole.h"
 #include "tests/screens/PagesTestScene.h"
+#include "tests/support/AdsConfig.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST(PageController, TheShopGateRunsAboutTwoSecondsAfterThePressAndTheCoinLabels
     EXPECT_LE(done, 2.02 + 4.0 / 60);
     EXPECT_FALSE(w.Shown("LoadingOverlay"));
     EXPECT_TRUE(w.log.Contains("Tobrin Show Interstitial"));
-    EXPECT_TRUE(w.log.Contains("Ad request: interstitial"));
+    EXPECT_TRUE(w.log.Contains(testsupport::kInterstitialRequested));
     // The plain ball's pictures show it in the colour it wears on this level.
     const std::optional<engine::Color> colour = spindle::BallManager::Instance()->ColorGet();
     ASSERT_TRUE(colour);
@@ -154,7 +155,7 @@ TEST(PageController, TheShopGateRunsAboutTwoSecondsAfterThePressAndTheCoinLabels
     // The coins of the watch button come from the ad front; the press itself grants none.
     ASSERT_TRUE(w.Click("WatchAdButton"));
     w.Run(0.6);
-    EXPECT_TRUE(w.log.Contains("Ad request: rewarded"));
+    EXPECT_TRUE(w.log.Contains(testsupport::kRewardedRequested));
     EXPECT_TRUE(w.log.Contains("Tobrin Earn Complete Method"));
     EXPECT_EQ(spindle::CoinCounter::Instance()->Coins(), 130);
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/ToastView.h"
 #include "screens/MainMenuManager.h"
 #include "tests/screens/PagesTestScene.h"
+#include "tests/support/AdsConfig.h"
 #include "tests/support/Picture.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -120,7 +121,8 @@ TEST(PagesLook, TheMenuReadsOnThreePalettesWithTheBallInTheLevelsColour) {
                                    dir.file("menu.png") + "\nquit\n");
         auto r = testsupport::RunUnderXvfb(
             xvfb, "1280x1024x24", SC_GAME_BINARY,
-            {"--headless", "--data-dir", dir.file("data"), "--seed", "3", "--script", dir.file("script.txt")},
+            {"--headless", "--data-dir", dir.file("data"), "--seed", "3", "--script", dir.file("script.txt"),
+             "--ads-config", testsupport::UnfilledAdsUrl()},
             dir.path().string());
         ASSERT_EQ(r.exitCode, 0) << r.err;
         Picture menu(dir.file("menu.png"));
@@ -169,10 +171,10 @@ TEST(PagesLook, TheWinCardCoversTheScoreAndTheGameOverRibbonsTailsMirrorEachOthe
                                "\nclick NextButton\nwait 0.7\nclick PlayButton\nwait 0.7\nsmash crash\n"
                                "until pages.GameOver true 150\nsmash off\nwait 1\nscreenshot " +
                                file("over.png") + "\nquit\n");
-    auto r = testsupport::RunUnderXvfb(
-        xvfb, "1280x1024x24", SC_PAGES_PROBE,
-        {"--headless", "--data-dir", file("data"), "--seed", "5", "--script", file("script.txt")},
-        dir.path().string());
+    auto r = testsupport::RunUnderXvfb(xvfb, "1280x1024x24", SC_PAGES_PROBE,
+                                       {"--headless", "--data-dir", file("data"), "--seed", "5", "--script",
+                                        file("script.txt"), "--ads-config", testsupport::UnfilledAdsUrl()},
+                                       dir.path().string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     // The round's score (dark figures at the top of the display) does not show through the
@@ -218,9 +220,17 @@ TEST(PagesLook, AToastShowsAsADarkPillNearTheBottomForItsTwoSeconds) {
         testsupport::WriteText(dir.file("script.txt"),
                                "wait 5\nclick " + c.button + "\nwait 0.8\nscreenshot " + dir.file("up.png") +
                                    "\nwait 2\nscreenshot " + dir.file("gone.png") + "\nquit\n");
-        std::vector<std::string> args{
-            "--headless", "--data-dir",           dir.file("data"), "--seed",           "4",
-            "--script",   dir.file("script.txt"), "--log",          dir.file("log.txt")};
+        std::vector<std::string> args{"--headless",
+                                      "--data-dir",
+                                      dir.file("data"),
+                                      "--seed",
+                                      "4",
+                                      "--script",
+                                      dir.file("script.txt"),
+                                      "--log",
+                                      dir.file("log.txt"),
+                                      "--ads-config",
+                                      testsupport::UnfilledAdsUrl()};
         args.insert(args.end(), c.flags.begin(), c.flags.end());
         auto r = testsupport::RunUnderXvfb(xvfb, "1280x1024x24", SC_GAME_BINARY, args, dir.path().string());
         ASSERT_EQ(r.exitCode, 0) << r.err;

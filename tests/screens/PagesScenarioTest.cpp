@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/AdsConfig.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -31,9 +32,17 @@ public:
             text +=
                 (line.rfind("dump ", 0) == 0 ? "dump " + dir.file(line.substr(5) + ".json") : line) + "\n";
         testsupport::WriteText(dir.file("script.txt"), text);
-        std::vector<std::string> args{"--headless",           "--seed",         "11",
-                                      "--data-dir",           dir.file("data"), "--script",
-                                      dir.file("script.txt"), "--log",          dir.file("log.txt")};
+        std::vector<std::string> args{"--headless",
+                                      "--seed",
+                                      "11",
+                                      "--data-dir",
+                                      dir.file("data"),
+                                      "--script",
+                                      dir.file("script.txt"),
+                                      "--log",
+                                      dir.file("log.txt"),
+                                      "--ads-config",
+                                      testsupport::UnfilledAdsUrl()};
         args.insert(args.end(), flags.begin(), flags.end());
         return testsupport::RunProcess(SC_PAGES_PROBE, args, dir.path().string());
     }
@@ -250,7 +259,7 @@ quit
     // The first play with a network: the overlay over the menu, then the interstitial, then play.
     EXPECT_EQ(Up(p.Dump("gate")), (Pages{"MainMenu", "GameUi", "LoadingOverlay"}));
     EXPECT_EQ(Up(p.Dump("played")), (Pages{"GameUi"}));
-    EXPECT_EQ(p.LogCount("Ad request: interstitial"), 1u);
+    EXPECT_EQ(p.LogCount(testsupport::kInterstitialRequested), 1u);
 }
 
 TEST(PagesScenario, TheConsoleHoldsThirtyFiveLinesAndTheShopGateEndsAboutTwoSecondsAfterThePress) {
@@ -285,7 +294,7 @@ TEST(PagesScenario, TheConsoleHoldsThirtyFiveLinesAndTheShopGateEndsAboutTwoSeco
     EXPECT_GE(ad - pressed, 2.0 - 1e-3);
     EXPECT_GE(done - pressed, 2.02 - 1e-3);
     EXPECT_LE(done - pressed, 2.02 + 4.0 / 60 + 1e-3);
-    EXPECT_EQ(p.LogTime("Ad request: interstitial", pressed), ad);
+    EXPECT_EQ(p.LogTime(testsupport::kInterstitialRequested, pressed), ad);
     EXPECT_FALSE(p.Dump("after")["pages"]["LoadingOverlay"].get<bool>());
 }
 

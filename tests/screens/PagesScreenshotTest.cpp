@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "tests/screens/PageColours.h"
 #include "tests/screens/PagesTestScene.h"
+#include "tests/support/AdsConfig.h"
 #include "tests/support/Picture.h"
 #include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
@@ -78,10 +79,11 @@ TEST(PagesScreenshot, ThePagesShowTheirControlsWhereTheLayoutPutsThemAndPressesT
         file("over.png") + "\n" + ClickAt(at.at("GameOver/RestartPanel/RestartButton")) + "wait 0.7\ndump " +
         file("restart.json") + "\nquit\n";
     testsupport::WriteText(file("script.txt"), script);
-    auto r = testsupport::RunUnderXvfb(
-        xvfb, "1280x1024x24", SC_PAGES_PROBE,
-        {"--headless", "--data-dir", file("data"), "--seed", "5", "--script", file("script.txt")},
-        dir.path().string(), {testsupport::PinnedResources(dir)});  // a crash on walls near the top
+    auto r = testsupport::RunUnderXvfb(xvfb, "1280x1024x24", SC_PAGES_PROBE,
+                                       {"--headless", "--data-dir", file("data"), "--seed", "5", "--script",
+                                        file("script.txt"), "--ads-config", testsupport::UnfilledAdsUrl()},
+                                       dir.path().string(),
+                                       {testsupport::PinnedResources(dir)});  // a crash on walls near the top
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     // The presses at the centres did what those buttons do.

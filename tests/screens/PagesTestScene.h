@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/ManageStat.h"
+#include "scenes/AdsScene.h"
 #include "scenes/Pages.h"
 #include "scenes/PlayScene.h"
 #include "screens/GameOverPage.h"
@@ -27,6 +28,7 @@
 #include "screens/MainMenuManager.h"
 #include "screens/MainPageManager.h"
 #include "tests/screens/SmashPlayer.h"
+#include "tests/support/AdsConfig.h"
 #include "tests/support/FrameDriver.h"
 
 namespace pagestest {
@@ -37,6 +39,8 @@ struct WorldOptions {
     bool debugConsole = false;
     int level = 0;          // stored before the scene is built; 0 keeps the store's
     std::string storePath;  // empty: a store in memory
+    // The advert configuration's address; by default AdMob is live but nothing ever fills.
+    std::string adsConfig = testsupport::UnfilledAdsUrl();
 };
 
 class PlayWorld : public testsupport::FrameDriver<PlayWorld> {
@@ -51,12 +55,14 @@ public:
         device.readEnvironment = false;
         EXPECT_EQ(engine::Device::Install(*engine, device), "");
         spindle::PagesSetup::debugConsole = o.debugConsole;
+        spindle::AdsSetup::configUrl = o.adsConfig;
         engine->RegisterScene("Play", spindle::BuildPlayScene);
         engine->LoadSceneNow("Play");
         engine->Frame();
     }
     ~PlayWorld() {
         spindle::PagesSetup::debugConsole = false;
+        spindle::AdsSetup::configUrl.clear();
         engine::PreferenceStore::SetCurrent(nullptr);
     }
     PlayWorld(const PlayWorld&) = delete;

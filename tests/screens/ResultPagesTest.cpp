@@ -10,6 +10,7 @@
 #include "platform/device/Device.h"
 #include "platform/ui/Image.h"
 #include "tests/screens/PagesTestScene.h"
+#include "tests/support/AdsConfig.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST(GameOverPage, TheCountdownRunsSixToOneAndItsLapseRequestsAnInterstitialOnly
     while (w.engine->clock().time < opened + 6.5) {
         w.Frame();
         if (labels.empty() || labels.back() != over->timer->text) labels.push_back(over->timer->text);
-        if (lapsed < 0 && w.log.Contains("Ad request: interstitial")) {
+        if (lapsed < 0 && w.log.Contains(testsupport::kInterstitialRequested)) {
             lapsed = w.engine->clock().time - opened;
         }
     }
@@ -72,9 +73,9 @@ TEST(GameOverPage, TheCountdownRunsSixToOneAndItsLapseRequestsAnInterstitialOnly
     // Opened again and left at once: an inactive page does not count down.
     w.pages()->ShowGameOver(false, 3);
     w.over()->WindHide();
-    const size_t ads = w.log.Count("Ad request: interstitial");
+    const size_t ads = w.log.Count(testsupport::kInterstitialRequested);
     w.Run(7);
-    EXPECT_EQ(w.log.Count("Ad request: interstitial"), ads);
+    EXPECT_EQ(w.log.Count(testsupport::kInterstitialRequested), ads);
 }
 
 TEST(GameOverPage, ContinueAndNoThanksStopTheCountdownWhenTheirActionRuns) {
@@ -86,8 +87,8 @@ TEST(GameOverPage, ContinueAndNoThanksStopTheCountdownWhenTheirActionRuns) {
         over->continuePage->SetActive(true);
         over->restartPage->SetActive(false);
         w.Run(1.5);  // the no-thanks button is up
-        const size_t rewarded = w.log.Count("Ad request: rewarded");
-        const size_t interstitials = w.log.Count("Ad request: interstitial");
+        const size_t rewarded = w.log.Count(testsupport::kRewardedRequested);
+        const size_t interstitials = w.log.Count(testsupport::kInterstitialRequested);
         ASSERT_TRUE(w.Click(button)) << button;
         EXPECT_GT(over->ShowTime(), 0) << button;  // still counting during the bounce
         w.Run(0.55);
@@ -95,10 +96,12 @@ TEST(GameOverPage, ContinueAndNoThanksStopTheCountdownWhenTheirActionRuns) {
         EXPECT_TRUE(w.Shown("GameOver/RestartPanel")) << button;
         EXPECT_FALSE(w.Shown("GameOver/ContinuePanel")) << button;
         const bool isContinue = std::string(button) == "ContinueButton";
-        EXPECT_EQ(w.log.Count("Ad request: rewarded"), rewarded + (isContinue ? 1 : 0)) << button;
-        EXPECT_EQ(w.log.Count("Ad request: interstitial"), interstitials + (isContinue ? 0 : 1)) << button;
+        EXPECT_EQ(w.log.Count(testsupport::kRewardedRequested), rewarded + (isContinue ? 1 : 0)) << button;
+        EXPECT_EQ(w.log.Count(testsupport::kInterstitialRequested), interstitials + (isContinue ? 0 : 1))
+            << button;
         w.Run(6);  // no lapse afterwards
-        EXPECT_EQ(w.log.Count("Ad request: interstitial"), interstitials + (isContinue ? 0 : 1)) << button;
+        EXPECT_EQ(w.log.Count(testsupport::kInterstitialRequested), interstitials + (isContinue ? 0 : 1))
+            << button;
     }
 }
 
