@@ -24,11 +24,14 @@ namespace {
 
 constexpr int kCells = 15;       // achievement cells 0 to 14
 constexpr int kCellColumns = 3;  // achievement cells to a row
-const Vector2 kCell{300, 244};   // an achievement cell
+const Vector2 kCell{300, 226};   // an achievement cell
 const Vector2 kTab{440, 100};    // a tab button
 constexpr float kTabsY = 478;    // the tabs' row, under the ribbon and the close button
 constexpr float kListTop = 412;  // the lists below the tabs, down to the card's foot
-constexpr float kListFoot = -872;
+constexpr float kListFoot = -782;
+// The card: from under the coin pill down to just over the advert banner's strip (150 high at most)
+// at the foot of the screen, so the banner never hides the last row.
+constexpr float kCardTop = 670, kCardFoot = -800;
 constexpr float kListWidth = 940;
 constexpr float kGap = 16;  // between cards and cells
 
@@ -129,14 +132,17 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     b.button->onClick.Add(shop, [i](ShopPageManager& s, SceneObject*) { s.OnClickItem(i); });
     auto* item = b.object->AddComponent<ShopItem>();
 
-    Image* ball = Picture("Ball", b.object, picture, kCentre, {96, 96}, {0, 68});
+    // From the top: the ball (or the padlock over it) with the tick beside it, the caption, and at
+    // the foot the progress bar or, on the skin in use, its badge.
+    const float top = kCell.y / 2;
+    Image* ball = Picture("Ball", b.object, picture, kCentre, {88, 88}, {0, top - 54});
     if (i == 0) shop->plainBallPictures.emplace_back(ball);
 
-    SceneObject* open = Node("Available", b.object, kCentre, {54, 54}, {112, 90});
+    SceneObject* open = Node("Available", b.object, kCentre, {54, 54}, {112, top - 31});
     AddImage(open, art.cellTick);
-    SceneObject* locked = Node("UnAvailable", b.object, kCentre, {60, 60}, {0, 68});
+    SceneObject* locked = Node("UnAvailable", b.object, kCentre, {60, 60}, {0, top - 54});
     AddImage(locked, art.padlock);
-    SceneObject* progress = Node("Progress", b.object, kCentre, {240, 20}, {0, -98});
+    SceneObject* progress = Node("Progress", b.object, kCentre, {240, 20}, {0, 23 - top});
     Picture("Track", progress, art.bar, kCentre, {240, 20}, {0, 0}, Color(0.82f, 0.78f, 0.93f, 1));
     Image* fill =
         Picture("Fill", progress, art.bar, kCentre, {240, 20}, {0, 0}, Color(0.45f, 0.32f, 0.95f, 1));
@@ -145,7 +151,7 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     fill->SetFillAmount(0);
 
     Text* caption =
-        Label("Caption", b.object, "", 25, FontStyle::Bold, kMuted, kCentre, {284, 118}, {0, -32});
+        Label("Caption", b.object, "", 25, FontStyle::Bold, kMuted, kCentre, {284, 100}, {0, -28});
     caption->wrap = true;
     item->available = open;
     item->unAvailable = locked;
@@ -153,8 +159,8 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     item->procImg = fill;
     item->caption = caption;
     // The badge of the skin the ball wears, where the progress bar of a skin still to earn would be.
-    Image* worn =
-        Picture("InUse", b.object, art.badge, kCentre, {150, 44}, {0, -97}, Color(0.25f, 0.78f, 0.42f, 1));
+    Image* worn = Picture("InUse", b.object, art.badge, kCentre, {150, 44}, {0, 25 - top},
+                          Color(0.25f, 0.78f, 0.42f, 1));
     Label("Caption", worn->sceneObject(), "IN USE", 28, FontStyle::Bold, Color::white(), kCentre, {150, 40},
           {0, 1});
     worn->sceneObject()->SetActive(false);
@@ -206,7 +212,8 @@ ShopPageManager* BuildShopPage(SceneObject* canvas, const std::vector<int>& pric
     Dim(page, 0.78f);
     shop->CoinTxt = CoinPill(page);
     Buttons close{};
-    Card(page, {0, -110}, {980, 1560}, "SHOP", pageart::Purple(), &close);
+    Card(page, {0, (kCardTop + kCardFoot) / 2}, {980, kCardTop - kCardFoot}, "SHOP", pageart::Purple(),
+         &close);
     close.button->onClick.Add(shop, &ShopPageManager::CloseBtnClick);
     shop->ballSprites = SkinPictures(std::max<int>(kCells, static_cast<int>(shop->price.size())), 220);
 

@@ -1,7 +1,7 @@
 // Where each page's buttons are: for every page (and the panels that open over pages), each active
-// button lies on the screen, is big enough for a finger, overlaps no other button, and a finger
-// pressed at its centre, routed as any press, reaches that button and no other. A panel opened over a
-// page takes the presses meant for the buttons under it.
+// button lies on the screen above the advert banner's strip, is big enough for a finger, overlaps
+// no other button, and a finger pressed at its centre, routed as any press, reaches that button and
+// no other. A panel opened over a page takes the presses meant for the buttons under it.
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,11 @@ std::string PathOf(const SceneObject* o) {
     return path;
 }
 
-TEST(PageLayout, EveryButtonIsOnScreenFingerSizedApartFromTheOthersAndTakesThePressAtItsCentre) {
+// The tallest advert banner's strip along the foot of the screen, which covers the pages.
+constexpr float kBannerStrip = 150;
+
+TEST(PageLayout,
+     EveryButtonIsOnScreenAboveTheBannerFingerSizedApartFromTheOthersAndTakesThePressAtItsCentre) {
     PlayWorld w;
     const std::vector<std::string> all{"MainMenu", "GameOver", "GameWin",  "Settings",      "Shop",
                                        "RatePage", "Message",  "BackPage", "LoadingOverlay"};
@@ -128,7 +132,7 @@ TEST(PageLayout, EveryButtonIsOnScreenFingerSizedApartFromTheOthersAndTakesThePr
             const std::string where = std::string(state.name) + ": " + PathOf(o);
             const Rect r = o->GetComponent<engine::RectTransform>()->canvasRect();
             EXPECT_GE(r.x, screen.x) << where;
-            EXPECT_GE(r.y, screen.y) << where;
+            EXPECT_GE(r.y, screen.y + kBannerStrip) << where << " is under the banner";
             EXPECT_LE(r.xMax(), screen.xMax()) << where;
             EXPECT_LE(r.yMax(), screen.yMax()) << where;
             EXPECT_GE(std::min(r.width, r.height), 88.0f) << where;
