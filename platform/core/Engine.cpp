@@ -39,7 +39,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::TryCurrent() { return g_current; }
+Engine* Engine::TryCurrent() {
+    return g_current;
+}
 
 uint32_t Engine::NextDefaultSeed() {
     // Spread the counter over the seed space so neighbouring generators do not correlate.
@@ -52,7 +54,9 @@ uint32_t Engine::NextDefaultSeed() {
 
 // ------------------------------------------------------------------ frame loop
 
-void Engine::Frame() { Frame(config_.frameDelta); }
+void Engine::Frame() {
+    Frame(config_.frameDelta);
+}
 
 void Engine::RunFrames(int n) {
     for (int i = 0; i < n; ++i) Frame();
@@ -232,8 +236,10 @@ void Engine::OnActivationChanged(SceneObject* o, bool active) {
 
 void Engine::OnComponentEnabledChanged(Component* c) {
     if (!c->owner_->activeInHierarchy() || !c->created_) return;
-    if (c->enabled_) ActivateComponent(c);
-    else DeactivateComponent(c);
+    if (c->enabled_)
+        ActivateComponent(c);
+    else
+        DeactivateComponent(c);
 }
 
 void Engine::EndBatch() {
@@ -253,7 +259,9 @@ void Engine::EndBatch() {
 
 // ------------------------------------------------------------------ ownership
 
-void Engine::AdoptRoot(std::unique_ptr<SceneObject> o) { roots_.push_back(std::move(o)); }
+void Engine::AdoptRoot(std::unique_ptr<SceneObject> o) {
+    roots_.push_back(std::move(o));
+}
 
 std::unique_ptr<SceneObject> Engine::ReleaseRoot(SceneObject* o) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == o; });
@@ -332,9 +340,12 @@ SceneObject* Engine::CopyTree(const SceneObject& original, SceneObject* parent, 
         dst->parent_ = into;
         dst->activeInHierarchy_ = dst->activeSelf_ && (into ? into->activeInHierarchy_ : true);
         dst->components_.reserve(src.components_.size());
-        if (into) into->children_.push_back(std::move(o));
-        else if (live) AdoptRoot(std::move(o));
-        else AddTemplate(std::move(o));
+        if (into)
+            into->children_.push_back(std::move(o));
+        else if (live)
+            AdoptRoot(std::move(o));
+        else
+            AddTemplate(std::move(o));
         table[src.lifeBlock()] = dst->lifeBlock();
         pairs.emplace_back(&src, dst);
         for (auto& c : src.components_) {
@@ -370,35 +381,49 @@ SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* paren
     return CopyTree(original, parent, live);
 }
 
-SceneObject* Engine::InstantiateTemplate(const SceneObject& original) { return CopyTree(original, nullptr, false); }
+SceneObject* Engine::InstantiateTemplate(const SceneObject& original) {
+    return CopyTree(original, nullptr, false);
+}
 
 // ------------------------------------------------------------------ destroying
 
+namespace {
+template <class D>
+bool LaterDestroy(const D& a, const D& b) {
+    return a.due != b.due ? a.due > b.due : a.order > b.order;
+}
+}  // namespace
+
 void Engine::Destroy(Object* o, double delay) {
     if (!o || !o->IsAlive()) return;
-    destroyQueue_.push_back({Ref<Object>(o), clock_.time + std::max(0.0, delay)});
+    destroyQueue_.push_back({Ref<Object>(o), clock_.time + std::max(0.0, delay), destroyOrder_++});
+    std::push_heap(destroyQueue_.begin(), destroyQueue_.end(), LaterDestroy<PendingDestroy>);
 }
 
 void Engine::ProcessDestroys() {
-    if (destroyQueue_.empty()) return;
-    // Destructions requested by OnDestroy hooks of this pass wait for the next frame.
-    auto queue = std::move(destroyQueue_);
-    destroyQueue_.clear();
-    std::vector<PendingDestroy> later;
-    for (auto& d : queue) {
-        if (!d.target) continue;
-        if (d.due <= clock_.time + 1e-9) DestroyImmediate(d.target.get());
-        else later.push_back(std::move(d));
+    // What is due now, in the order it was asked for; destructions requested by OnDestroy hooks of
+    // this pass wait for the next frame.
+    const double now = clock_.time + 1e-9;
+    std::vector<PendingDestroy> due;
+    while (!destroyQueue_.empty() && destroyQueue_.front().due <= now) {
+        std::pop_heap(destroyQueue_.begin(), destroyQueue_.end(), LaterDestroy<PendingDestroy>);
+        due.push_back(std::move(destroyQueue_.back()));
+        destroyQueue_.pop_back();
     }
-    for (auto& d : destroyQueue_) later.push_back(std::move(d));
-    destroyQueue_ = std::move(later);
+    std::sort(due.begin(), due.end(),
+              [](const PendingDestroy& a, const PendingDestroy& b) { return a.order < b.order; });
+    for (auto& d : due)
+        if (Object* target = d.target.get()) DestroyImmediate(target);
 }
 
 void Engine::DestroyImmediate(Object* o) {
     if (!o || !o->IsAlive()) return;
-    if (auto* so = dynamic_cast<SceneObject*>(o)) DestroyObjectNow(so);
-    else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
-    else o->MarkDestroyed();
+    if (auto* so = dynamic_cast<SceneObject*>(o))
+        DestroyObjectNow(so);
+    else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyComponentNow(c);
+    else
+        o->MarkDestroyed();
 }
 
 void Engine::MarkDestroying(SceneObject* o) {
@@ -518,8 +543,10 @@ void Engine::NotifyAppEvent(AppEvent e) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = appEvents_[i];
         if (!c) continue;
-        if (e == AppEvent::Quit) CallHook(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
-        else CallHook(c, "OnApplicationPause", [&] { c->OnApplicationPause(e == AppEvent::Background); });
+        if (e == AppEvent::Quit)
+            CallHook(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+        else
+            CallHook(c, "OnApplicationPause", [&] { c->OnApplicationPause(e == AppEvent::Background); });
     }
     Compact(appEvents_, &Component::appSlot_, appHoles_);
     auto listeners = appListeners_;
@@ -532,41 +559,71 @@ int Engine::SubscribeAppEvents(std::function<void(AppEvent)> fn) {
     return t;
 }
 
-void Engine::UnsubscribeAppEvents(int token) { appListeners_.erase(token); }
+void Engine::UnsubscribeAppEvents(int token) {
+    appListeners_.erase(token);
+}
 
 // ------------------------------------------------------------------ free functions
 
 SceneObject* Instantiate(const SceneObject& original, SceneObject* parent) {
     return Engine::Current().Instantiate(original, parent);
 }
-void Destroy(Object* o, double delay) { Engine::Current().Destroy(o, delay); }
-void DestroyImmediate(Object* o) { Engine::Current().DestroyImmediate(o); }
-void DontDestroyOnLoad(SceneObject* o) { Engine::Current().DontDestroyOnLoad(o); }
-SceneObject* FindObject(std::string_view name) { return Engine::Current().FindObject(name); }
+void Destroy(Object* o, double delay) {
+    Engine::Current().Destroy(o, delay);
+}
+void DestroyImmediate(Object* o) {
+    Engine::Current().DestroyImmediate(o);
+}
+void DontDestroyOnLoad(SceneObject* o) {
+    Engine::Current().DontDestroyOnLoad(o);
+}
+SceneObject* FindObject(std::string_view name) {
+    return Engine::Current().FindObject(name);
+}
 
 // ------------------------------------------------------------------ Time
 
-float Time::time() { return static_cast<float>(Engine::Current().clock().Now()); }
-double Time::timeAsDouble() { return Engine::Current().clock().Now(); }
+float Time::time() {
+    return static_cast<float>(Engine::Current().clock().Now());
+}
+double Time::timeAsDouble() {
+    return Engine::Current().clock().Now();
+}
 float Time::deltaTime() {
     const Clock& c = Engine::Current().clock();
     return static_cast<float>(c.inFixedStep ? Clock::kFixedDelta : c.deltaTime);
 }
-float Time::fixedTime() { return static_cast<float>(Engine::Current().clock().fixedTime); }
-float Time::unscaledTime() { return static_cast<float>(Engine::Current().clock().realTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Current().clock().realTime); }
-float Time::unscaledDeltaTime() { return static_cast<float>(Engine::Current().clock().realDelta); }
-float Time::timeScale() { return static_cast<float>(Engine::Current().clock().timeScale); }
-void Time::SetTimeScale(float s) { Engine::Current().clock().timeScale = s < 0 ? 0 : s; }
-int64_t Time::frameCount() { return Engine::Current().clock().frameCount; }
+float Time::fixedTime() {
+    return static_cast<float>(Engine::Current().clock().fixedTime);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(Engine::Current().clock().realTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(Engine::Current().clock().realTime);
+}
+float Time::unscaledDeltaTime() {
+    return static_cast<float>(Engine::Current().clock().realDelta);
+}
+float Time::timeScale() {
+    return static_cast<float>(Engine::Current().clock().timeScale);
+}
+void Time::SetTimeScale(float s) {
+    Engine::Current().clock().timeScale = s < 0 ? 0 : s;
+}
+int64_t Time::frameCount() {
+    return Engine::Current().clock().frameCount;
+}
 
 namespace detail {
 void BeginWait(CoroutineWait& w, CoroutineWait::Kind kind, double seconds) {
     const Clock& c = Engine::Current().clock();
     w.kind = kind;
     w.frame = c.frameCount;
-    if (kind == CoroutineWait::kGameTime) w.until = c.Now() + seconds;
-    else if (kind == CoroutineWait::kRealTime) w.until = c.realTime + seconds;
+    if (kind == CoroutineWait::kGameTime)
+        w.until = c.Now() + seconds;
+    else if (kind == CoroutineWait::kRealTime)
+        w.until = c.realTime + seconds;
 }
 }  // namespace detail
 

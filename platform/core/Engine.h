@@ -23,8 +23,8 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Random.h"
-#include "platform/core/Scheduler.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Scheduler.h"
 
 namespace engine {
 
@@ -48,8 +48,8 @@ public:
     static Engine* TryCurrent();
 
     // ---- frame loop
-    void Frame();                   // one frame of config().frameDelta real seconds
-    void Frame(double realDelta);   // one frame after realDelta seconds of real time
+    void Frame();                  // one frame of config().frameDelta real seconds
+    void Frame(double realDelta);  // one frame after realDelta seconds of real time
     void RunFrames(int n);
     // Frames until at least `seconds` of game time have passed.
     void RunFor(double seconds);
@@ -212,8 +212,12 @@ private:
     struct PendingDestroy {
         Ref<Object> target;
         double due;
+        uint64_t order;  // of the request: due ones go in the order they were asked for
     };
+    // A heap with the earliest due on top, so a frame looks only at what is due (a smashed tower
+    // keeps hundreds of parts waiting to go).
     std::vector<PendingDestroy> destroyQueue_;
+    uint64_t destroyOrder_ = 0;
 
     std::map<std::string, SceneBuilder> scenes_;
     std::vector<std::string> sceneOrder_;

@@ -2,6 +2,7 @@
 // Unit quaternion rotation. Euler angles are degrees, applied Z first, then X, then Y, and read
 // back in [0, 360).
 
+#include <cmath>
 #include "platform/math/Vector3.h"
 
 namespace engine {
@@ -25,7 +26,14 @@ struct Quaternion {
     static float Angle(const Quaternion& a, const Quaternion& b);
 
     Vector3 eulerAngles() const;
-    Quaternion normalized() const;
+    // Unit length (the identity for a zero quaternion). Inline and with one division: transforms
+    // normalise at every world pose they derive.
+    Quaternion normalized() const {
+        const float m2 = x * x + y * y + z * z + w * w;
+        if (m2 < 1e-24f) return identity();
+        const float k = 1.0f / std::sqrt(m2);
+        return {x * k, y * k, z * k, w * k};
+    }
 
     Quaternion operator*(const Quaternion& r) const {
         return {w * r.x + x * r.w + y * r.z - z * r.y, w * r.y + y * r.w + z * r.x - x * r.z,
@@ -37,7 +45,9 @@ struct Quaternion {
         Vector3 t = Vector3::Cross(q, v) * 2.0f;
         return v + t * w + Vector3::Cross(q, t);
     }
-    constexpr bool operator==(const Quaternion& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
+    constexpr bool operator==(const Quaternion& o) const {
+        return x == o.x && y == o.y && z == o.z && w == o.w;
+    }
 };
 
 }  // namespace engine
