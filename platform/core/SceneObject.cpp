@@ -8,7 +8,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(std::string name, bool live) : Object(std::move(name)), transform_(this), live_(live) {}
+SceneObject::SceneObject(std::string name, bool live)
+    : Object(std::move(name)), transform_(this), live_(live) {}
 
 SceneObject::~SceneObject() {
     // Children and components go with their object; the engine has already run their hooks.
@@ -41,7 +42,9 @@ SceneObject* SceneObject::CreateTemplate(std::string name, SceneObject* parent) 
     return Engine::Current().AddTemplate(std::move(o));
 }
 
-bool SceneObject::IsUsable(const Component* c) { return c->IsAlive() && !c->destroying_; }
+bool SceneObject::IsUsable(const Component* c) {
+    return c->IsAlive() && !c->destroying_;
+}
 
 int SceneObject::GetSiblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : Engine::Current().roots();
@@ -87,6 +90,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     }
     std::unique_ptr<SceneObject> self;
     Engine& engine = Engine::Current();
+    if (parent_) ++parent_->transform_.childChanges_;
+    if (newParent) ++newParent->transform_.childChanges_;
     if (parent_) {
         auto& list = parent_->children_;
         auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == this; });
@@ -98,9 +103,12 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         self = engine.ReleaseTemplate(this);
     }
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(std::move(self));
-    else if (live_) engine.AdoptRoot(std::move(self));
-    else engine.AddTemplate(std::move(self));
+    if (newParent)
+        newParent->children_.push_back(std::move(self));
+    else if (live_)
+        engine.AdoptRoot(std::move(self));
+    else
+        engine.AddTemplate(std::move(self));
 
     transform_.MarkDirty();
     if (worldPositionStays) {

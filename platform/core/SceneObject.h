@@ -50,6 +50,7 @@ public:
     void SetLayer(int layer) {
         layer_ = layer & 31;
         Transform::CountChange();
+        if (parent_) ++parent_->transform_.childChanges_;
     }
     bool isStatic() const { return isStatic_; }
     void SetStatic(bool s) { isStatic_ = s; }

@@ -21,6 +21,11 @@ void Transform::MarkDirty() {
     for (auto& c : owner_->children()) c->transform().MarkDirty();
 }
 
+void Transform::LocalChanged() {
+    MarkDirty();
+    if (SceneObject* p = owner_->parent()) ++p->transform().childChanges_;
+}
+
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
@@ -39,23 +44,23 @@ void Transform::UpdateWorld() const {
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& r) {
     localRotation_ = r.normalized();
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r) {
     localPosition_ = p;
     localRotation_ = r.normalized();
-    MarkDirty();
+    LocalChanged();
 }
 
 Vector3 Transform::position() const {
@@ -116,7 +121,7 @@ void Transform::CopyLocalFrom(const Transform& o) {
     localPosition_ = o.localPosition_;
     localRotation_ = o.localRotation_;
     localScale_ = o.localScale_;
-    MarkDirty();
+    LocalChanged();
 }
 
 }  // namespace engine

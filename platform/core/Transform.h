@@ -64,12 +64,18 @@ public:
     static uint64_t changeCount() { return changes_; }
     static void CountChange() { ++changes_; }
 
+    // Counts changes to the local poses, layers and parents of this object's children, so that a
+    // system keeping poses relative to this object can tell in O(1) that nothing moved on it.
+    uint32_t childChanges() const { return childChanges_; }
+
     // Copies local pose from another transform (used when copying templates).
     void CopyLocalFrom(const Transform& o);
 
 private:
     friend class SceneObject;
     void MarkDirty();
+    // A local value changed: dirty below, and counted by the parent.
+    void LocalChanged();
     void UpdateWorld() const;
 
     inline static uint64_t changes_ = 0;
@@ -78,6 +84,7 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
+    uint32_t childChanges_ = 0;
 
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace detail {
 class CookedMesh;
 struct BodyRec;
 struct ColliderRec;
+struct Group;
 
 // Margin of hulls and boxes. Bullet's default of 0.04 would fatten a floor a tenth of a unit thick
 // by most of its thickness; spheres need none (their radius is their margin).
@@ -90,6 +92,7 @@ struct Actor {
     const std::vector<ColliderRec*>* members = nullptr;  // a compound's colliders, by child index
     int layer = 0;
     bool dynamicSide = false;  // belongs to a simulated dynamic body
+    bool trigger = false;      // its colliders are triggers (they all are, or none)
     bool inWorld = false;
     // Kinematic and static objects give the broadphase a box with room to move (see UpdateBox).
     bool boxValid = false;
@@ -119,7 +122,9 @@ struct ColliderRec {
     int layer = 0;
 
     Actor* actor = nullptr;  // the Bullet object carrying the shape
-    int child = -1;          // index in the body's compound
+    int child = -1;          // index in the body's or the group's compound
+    Group* group = nullptr;  // the group that carries it, if any
+    int followed = -1;       // in the world's list of colliders followed one by one, or -1
     std::unique_ptr<Actor> satellite;
     std::unique_ptr<btCollisionObject> satelliteObject;
 
@@ -128,23 +133,76 @@ struct ColliderRec {
     btTransform frame = btTransform::getIdentity();  // the collider's frame in the world
     btTransform rel = btTransform::getIdentity();    // ... relative to its body (compound members)
 
+    // Group members: the object's local pose the member's place in its group was taken from.
+    Vector3 localPosition, localScale;
+    Quaternion localRotation;
+
     bool convex() const { return geo.kind != Collider::Geometry::Kind::TriangleMesh; }
+};
+
+// The colliders that stand still on one parent object (the anchor): the static colliders and the
+// colliders of kinematic and frozen bodies that sit on the anchor's children, of one layer and one
+// kind (trigger or solid). They are one Bullet object, a compound placed at the anchor's pose, so a
+// turning tower moves one object per floor, not one per part; a member is looked at again only
+// when something changes on the anchor's children (Transform::childChanges) or the anchor's scale
+// changes.
+struct Group {
+    struct Key {
+        const SceneObject* anchor;
+        int layer;
+        bool trigger;
+        bool kinematic;  // members belong to bodies (else they are static colliders)
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.anchor) ^ (size_t(k.layer) << 2) ^ (size_t(k.trigger) << 1) ^
+                   size_t(k.kinematic);
+        }
+    };
+
+    Key key;
+    Ref<SceneObject> anchor;
+    Actor actor;
+    btCollisionObject object;
+    btCompoundShape compound{true, 10};
+    std::vector<ColliderRec*> members;  // by child index in the compound
+    int index = -1;                     // in the world's list of groups in the world, or -1
+
+    Matrix4x4 seen;  // the anchor's world matrix the pose was taken from
+    bool seenValid = false;
+    btTransform pose = btTransform::getIdentity();     // the anchor's rigid world pose
+    btTransform inverse = btTransform::getIdentity();  // ... and its inverse
+    Vector3 scale{1, 1, 1};                            // the anchor's world scale of the layout
+    uint32_t childChanges = 0;                         // the anchor's count, as last looked at
+    bool shapeDirty = false;                           // members went or moved: the compound's box is due
+    bool moved = false;   // the pose or the shape changed: the broadphase box is due
+    bool doomed = false;  // emptied: freed by the next structure pass unless filled again
+};
+
+// How a parent of flying bodies turns world-space motion into its own space, taken once per step.
+struct ParentFrame {
+    Ref<SceneObject> object;
+    btMatrix3x3 toLocal;  // world directions and offsets into the parent's space (its scale included)
+    btMatrix3x3 unturn;   // world directions into the parent's axes (rotation only)
+    Matrix4x4 inverse;    // world points into the parent's space
+    uint64_t step = ~uint64_t{0};  // the step it was taken in
 };
 
 // A dynamic body with no collider at all (a smashed part with its collider off): nothing to meet,
 // so the world moves it itself from this compact record, away from Bullet and from the body
-// records, as a tower smashed at full speed keeps hundreds of them in the air.
+// records, as a tower smashed at full speed keeps hundreds of them in the air. Its pose is its
+// object's local pose, moved each step by its world-space velocities turned into the parent's
+// space: a flyer under a moving parent is carried along at no cost, and game code may move it at
+// any time.
 struct Flyer {
     BodyRec* body = nullptr;
     SceneObject* object = nullptr;
-    btVector3 position{0, 0, 0};
-    btQuaternion orientation = btQuaternion::getIdentity();
     btVector3 velocity{0, 0, 0}, angular{0, 0, 0};
     btVector3 gravityStep{0, 0, 0};  // velocity gained from gravity per step
     btScalar linearKeep = 1, angularKeep = 1;
     bool hasMove = false;
     btVector3 moveTarget{0, 0, 0};
-    PoseStamp stamp;
 };
 
 struct BodyRec {
@@ -156,6 +214,10 @@ struct BodyRec {
     bool dirty = false;
     bool rehome = false;  // colliders below may have found their body in this one
     bool dynamic = false;
+    // A kinematic or frozen body whose colliders ride in the groups of its object's parent: out of
+    // the list of bodies stepped one by one.
+    bool carried = false;
+    bool noCarry = false;  // moved by MovePosition: it is stepped one by one, to sweep its moves
     // A dynamic body without solid colliders (a ball all triggers) has nothing for Bullet to
     // collide: the world moves it itself, out of Bullet's broadphase.
     bool free = false;

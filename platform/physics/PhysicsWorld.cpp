@@ -45,6 +45,15 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         if (c->collider && (c->layer == a || c->layer == b)) impl_->MarkCollider(c.get());
 }
 
+void PhysicsWorld::SetGroupByParent(bool on) {
+    if (impl_->carrying == on) return;
+    impl_->carrying = on;
+    for (auto& b : impl_->bodies)
+        if (b->rb) impl_->MarkBody(b.get());
+    for (auto& c : impl_->colliders)
+        if (c->collider) impl_->MarkCollider(c.get());
+}
+
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
     if (a < 0 || a >= LayerMask::kLayerCount || b < 0 || b >= LayerMask::kLayerCount) return false;
     return !((impl_->meets[a] >> b) & 1u);
@@ -64,8 +73,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Actor* a = ActorOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         if (!a || !a->HasColliders() || !((mask >> a->layer) & 1u)) return false;
-        // Triggers are always objects of their own, so the test on the object is exact.
-        return triggers || !(a->single && a->single->trigger);
+        // Triggers are objects of their own (or groups of triggers), so the test on the object is exact.
+        return triggers || !a->trigger;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const Actor* a = ActorOf(r.m_collisionObject);
@@ -143,7 +152,8 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats s;
     for (auto& c : impl_->colliders)
         if (c->collider) ++s.colliders;
-    s.bodies = static_cast<int>(impl_->active.size() + impl_->flyers.size());
+    s.bodies = static_cast<int>(impl_->active.size() + impl_->flyers.size()) + impl_->carriedBodies;
+    s.groups = static_cast<int>(impl_->groups.size());
     s.bulletObjects = impl_->world.getNumCollisionObjects();
     s.sweepsLastStep = impl_->sweeps;
     for (auto& [mesh, cm] : impl_->cooked)
@@ -172,7 +182,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     if (!rec) return;
     rec->collider = nullptr;
     impl_->deadColliders.push_back(rec);
-    impl_->RemoveSatellite(*rec);
+    impl_->Detach(*rec);
     impl_->MarkCollider(rec);
 }
 
@@ -242,6 +252,10 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
     if (!rec) return;
     impl_->LeaveFlight(*rec);
     impl_->RemoveActive(*rec);
+    if (rec->carried) {
+        rec->carried = false;
+        --impl_->carriedBodies;
+    }
     if (rec->dynamic) {
         b.velocity_ = FromBt(rec->bt->getLinearVelocity());
         b.angularVelocity_ = FromBt(rec->bt->getAngularVelocity());
@@ -291,15 +305,13 @@ void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& b, const Vector3& w) {
 }
 
 // A dynamic body's pose is the world's, unless game code has moved its object since the last step
-// (it will be teleported there); every other body stands where its object does.
+// (it will be teleported there); every other body stands where its object does, flyers included
+// (their pose is their object's).
 Vector3 PhysicsWorld::BodyPosition(const Rigidbody& b) const {
     const BodyRec* rec = b.link_.rec;
     const Transform& t = b.transform();
     if (!rec || !rec->dynamic) return t.position();
-    if (rec->flyer >= 0) {
-        const Flyer& f = impl_->flyers[rec->flyer];
-        return f.stamp.Same(*b.sceneObject()) ? FromBt(f.position) : t.position();
-    }
+    if (rec->flyer >= 0) return t.position();
     return rec->stamp.Same(*b.sceneObject()) ? FromBt(rec->bt->getWorldTransform().getOrigin())
                                              : t.position();
 }
@@ -308,10 +320,7 @@ Quaternion PhysicsWorld::BodyRotation(const Rigidbody& b) const {
     const BodyRec* rec = b.link_.rec;
     const Transform& t = b.transform();
     if (!rec || !rec->dynamic) return t.rotation();
-    if (rec->flyer >= 0) {
-        const Flyer& f = impl_->flyers[rec->flyer];
-        return f.stamp.Same(*b.sceneObject()) ? FromBt(f.orientation) : t.rotation();
-    }
+    if (rec->flyer >= 0) return t.rotation();
     return rec->stamp.Same(*b.sceneObject()) ? FromBt(rec->orientation) : t.rotation();
 }
 
@@ -324,11 +333,7 @@ void PhysicsWorld::SetBodyPose(Rigidbody& b, const Vector3* p, const Quaternion*
     // The object now stands where the body is to be: a dynamic body goes there at once (the others
     // take their objects' poses at every step anyway).
     if (rec->flyer >= 0) {
-        Flyer& f = impl_->flyers[rec->flyer];
-        f.hasMove = false;
-        f.position = ToBt(t.position());
-        f.orientation = ToBt(t.rotation());
-        f.stamp.Take(*b.sceneObject());
+        impl_->flyers[rec->flyer].hasMove = false;
         return;
     }
     rec->hasMove = false;
@@ -347,6 +352,11 @@ void PhysicsWorld::MoveBody(Rigidbody& b, const Vector3& target) {
         impl_->flyers[rec->flyer].hasMove = true;
         impl_->flyers[rec->flyer].moveTarget = ToBt(target);
         return;
+    }
+    // A kinematic body that makes moves is stepped on its own, where its moves are swept.
+    if (!rec->dynamic && !rec->noCarry) {
+        rec->noCarry = true;
+        if (rec->carried) impl_->MarkBody(rec);
     }
     rec->hasMove = true;
     rec->moveTarget = ToBt(target);

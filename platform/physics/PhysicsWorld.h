@@ -39,11 +39,18 @@
 // template share their shape data at any scale. Triggers and triangle meshes are Bullet objects of
 // their own that follow their body; a body's solid convex colliders (on its layer) form its shape.
 //
-// Cost: per-step work is proportional to the bodies and colliders in the world and allocates
-// nothing in the steady state. Two cases are kept out of Bullet's way because a smashed tower makes
-// hundreds of them: dynamic bodies without colliders (flying debris) are integrated by the world
-// itself from compact records, exactly as Bullet would; kinematic and static objects are given
-// padded boxes in the broadphase, so a turning tower does not re-file every part at every step.
+// Groups: the colliders that stand still on one parent object (static colliders, and those of
+// kinematic or frozen bodies that have all their convex colliders on their own object) are one
+// Bullet compound per parent, layer and kind, placed at the parent's pose. A turning tower then
+// moves one object per floor, not one per part; a member is looked at again only when something
+// changes on its parent's children (Transform::childChanges), and contacts still name each member.
+//
+// Cost: per-step work grows with what moves, not with what stands: the groups, the bodies stepped
+// one by one (dynamic ones, kinematic ones that make moves or stand alone) and the flyers, and it
+// allocates nothing in the steady state. Dynamic bodies without colliders (flying debris) are
+// integrated by the world itself from compact records, as Bullet would, straight into their
+// objects' local poses; kinematic and static objects are given padded boxes in the broadphase, so a
+// turning tower does not re-file its floors at every step.
 
 #include <memory>
 #include <vector>
@@ -73,6 +80,11 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
 
+    // Whether colliders that stand still on a parent object ride in one Bullet object per parent
+    // (on by default; see "Groups" above). Off, each is an object of its own: the same contacts at
+    // a cost per collider, kept to compare the two.
+    void SetGroupByParent(bool on);
+
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit* hit,
                  uint32_t layerMask, bool includeTriggers);
     void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
@@ -88,6 +100,7 @@ public:
         int bulletObjects = 0;   // Bullet collision objects in the Bullet world
         int sweepsLastStep = 0;  // collider sweeps made by the last step
         int cookedMeshes = 0;    // collision meshes cooked and still in use
+        int groups = 0;          // groups of carried colliders in the world
     };
     Stats stats() const;
 

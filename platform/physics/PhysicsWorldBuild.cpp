@@ -58,6 +58,7 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (Group* g : groups) world.removeCollisionObject(&g->object);
     for (auto& b : bodies) {
         RemoveBody(*b);
         if (b->rb) b->rb->link_.Clear();
@@ -111,6 +112,7 @@ CookedMesh* PhysicsWorld::Impl::Cook(const CollisionMeshPtr& mesh) {
 
 void PhysicsWorld::Impl::RebuildShape(ColliderRec& c) {
     // Take the old shape out of Bullet before it goes.
+    LeaveGroup(c);
     if (c.actor) {
         if (c.actor == c.satellite.get())
             RemoveSatellite(c);
@@ -258,11 +260,124 @@ void PhysicsWorld::Impl::PlaceSatellite(ColliderRec& c, BodyRec* b) {
     a.members = nullptr;
     a.layer = c.layer;
     a.dynamicSide = b && b->dynamic;
+    a.trigger = c.trigger;
     world.addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     o->forceActivationState(a.dynamicSide ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     a.inWorld = true;
     a.boxValid = false;
     c.actor = &a;
+}
+
+// A body rides in its parent's groups when it follows its object, has every collider on that
+// object, and those colliders are convex (or have no shape at all).
+bool PhysicsWorld::Impl::Carries(const BodyRec& b) const {
+    if (!carrying || b.dynamic || b.noCarry || !b.object->parent() || b.colliders.empty()) return false;
+    for (const ColliderRec* c : b.colliders)
+        if (c->object != b.object || (c->shape && !c->convex())) return false;
+    return true;
+}
+
+// A static collider rides in its parent's group when it is convex.
+bool PhysicsWorld::Impl::Carries(const ColliderRec& c) const {
+    return carrying && c.shape && c.convex() && c.object->parent();
+}
+
+void PhysicsWorld::Impl::JoinGroup(ColliderRec& c, bool kinematic) {
+    SceneObject* anchor = c.object->parent();
+    const Group::Key key{anchor, c.layer, c.trigger, kinematic};
+    std::unique_ptr<Group>& slot = groupsByKey[key];
+    if (!slot) {
+        slot = std::make_unique<Group>();
+        Group& g = *slot;
+        g.key = key;
+        int flags = kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        g.object.setCollisionFlags(flags);
+        g.object.setCollisionShape(&g.compound);
+        g.object.setFriction(kFriction);
+        g.object.setUserPointer(&g.actor);
+        g.actor.object = &g.object;
+        g.actor.members = &g.members;
+        g.actor.layer = c.layer;
+        g.actor.trigger = c.trigger;
+    }
+    Group& g = *slot;
+    // An emptied group whose anchor has gone may meet a new object at the same address.
+    if (g.anchor.get() != anchor) {
+        g.anchor = anchor;
+        g.seenValid = false;
+    }
+    // The member is placed against the anchor's present pose.
+    PoseGroup(g);
+    c.rel = g.inverse * c.frame;
+    c.child = g.compound.getNumChildShapes();
+    g.compound.addChildShape(c.rel, c.shape.get());
+    g.members.push_back(&c);
+    c.group = &g;
+    c.actor = &g.actor;
+    const Transform& t = c.object->transform();
+    c.localPosition = t.localPosition();
+    c.localRotation = t.localRotation();
+    c.localScale = t.localScale();
+    g.moved = true;
+    if (g.index < 0) {
+        world.addCollisionObject(&g.object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        g.object.forceActivationState(ISLAND_SLEEPING);
+        g.actor.inWorld = true;
+        g.actor.boxValid = false;
+        g.index = static_cast<int>(groups.size());
+        groups.push_back(&g);
+    }
+}
+
+void PhysicsWorld::Impl::LeaveGroup(ColliderRec& c) {
+    Group* g = c.group;
+    if (!g) return;
+    // Bullet moves the last child into the gap; the members follow suit.
+    const int i = c.child;
+    g->compound.removeChildShapeByIndex(i);
+    ColliderRec* last = g->members.back();
+    g->members[i] = last;
+    last->child = i;
+    g->members.pop_back();
+    c.group = nullptr;
+    c.child = -1;
+    c.actor = nullptr;
+    g->shapeDirty = g->moved = true;
+    if (!g->members.empty()) return;
+    world.removeCollisionObject(&g->object);
+    g->actor.inWorld = false;
+    Group* moved = groups.back();
+    groups[g->index] = moved;
+    moved->index = g->index;
+    groups.pop_back();
+    g->index = -1;
+    if (!g->doomed) {
+        g->doomed = true;
+        emptyGroups.push_back(g);
+    }
+}
+
+void PhysicsWorld::Impl::Detach(ColliderRec& c) {
+    RemoveSatellite(c);
+    LeaveGroup(c);
+}
+
+// Colliders in a group ride with it, and those on their body's own object with the body; the rest
+// are followed one by one at every step.
+void PhysicsWorld::Impl::UpdateFollowed(ColliderRec& c) {
+    const bool want = c.collider && c.actor && !c.group && !(c.body && c.object == c.body->object);
+    if (want == (c.followed >= 0)) return;
+    if (want) {
+        c.followed = static_cast<int>(followed.size());
+        followed.push_back(&c);
+        return;
+    }
+    ColliderRec* last = followed.back();
+    followed[c.followed] = last;
+    last->followed = c.followed;
+    followed.pop_back();
+    c.followed = -1;
 }
 
 void PhysicsWorld::Impl::AddActive(BodyRec& b) {
@@ -285,8 +400,6 @@ void PhysicsWorld::Impl::EnterFlight(BodyRec& b) {
     Flyer f;
     f.body = &b;
     f.object = b.object;
-    f.position = b.pose.getOrigin();
-    f.orientation = b.orientation;
     f.velocity = b.bt->getLinearVelocity();
     f.angular = b.bt->getAngularVelocity();
     f.gravityStep = GravityStep(b);
@@ -294,7 +407,6 @@ void PhysicsWorld::Impl::EnterFlight(BodyRec& b) {
     f.angularKeep = b.angularKeep;
     f.hasMove = b.hasMove;
     f.moveTarget = b.moveTarget;
-    f.stamp = b.stamp;
     b.hasMove = false;
     b.flyer = static_cast<int>(flyers.size());
     flyers.push_back(f);
@@ -304,14 +416,15 @@ void PhysicsWorld::Impl::EnterFlight(BodyRec& b) {
 void PhysicsWorld::Impl::LeaveFlight(BodyRec& b) {
     if (b.flyer < 0) return;
     Flyer& f = flyers[b.flyer];
-    b.pose = btTransform(f.orientation, f.position);
-    b.orientation = f.orientation;
+    const Transform& t = b.object->transform();
+    b.pose = PoseOf(t);
+    b.orientation = ToBt(t.rotation());
     b.bt->setWorldTransform(b.pose);
     b.bt->setLinearVelocity(f.velocity);
     b.bt->setAngularVelocity(f.angular);
     b.hasMove = f.hasMove;
     b.moveTarget = f.moveTarget;
-    b.stamp = f.stamp;
+    b.stamp.Take(*b.object);
     flyers[b.flyer] = flyers.back();
     flyers[b.flyer].body->flyer = b.flyer;
     flyers.pop_back();
@@ -322,7 +435,11 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     b.dirty = false;
     LeaveFlight(b);
     RemoveBody(b);
-    for (ColliderRec* c : b.colliders) RemoveSatellite(*c);
+    for (ColliderRec* c : b.colliders) Detach(*c);
+    if (b.carried) {
+        b.carried = false;
+        --carriedBodies;
+    }
     Rigidbody& rb = *b.rb;
     btRigidBody& bt = *b.bt;
     const bool wasDynamic = b.dynamic;
@@ -349,6 +466,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
         c->child = -1;
         if (c->shape && c->convex() && !c->trigger && c->layer == layer) b.members.push_back(c);
     }
+    // A carried body's colliders all go to its parent's groups: the body has no shape of its own.
+    const bool carried = Carries(b);
+    if (carried) b.members.clear();
     b.compound.reset();
     b.actor.single = nullptr;
     b.actor.members = nullptr;
@@ -433,6 +553,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     b.free = b.dynamic && b.members.empty();
     b.actor.layer = layer;
     b.actor.dynamicSide = b.dynamic;
+    b.actor.trigger = false;
     if (!b.members.empty()) {
         world.addRigidBody(&bt, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
         // Kinematic bodies sleep: Bullet then leaves them alone and they move only when the world
@@ -440,6 +561,15 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
         bt.forceActivationState(b.dynamic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         b.actor.inWorld = true;
         b.actor.boxValid = false;
+    }
+    if (carried) {
+        b.carried = true;
+        ++carriedBodies;
+        b.preVelocity.setZero();
+        for (ColliderRec* c : b.colliders)
+            if (c->shape) JoinGroup(*c, true);
+        RemoveActive(b);
+        return;
     }
     for (ColliderRec* c : b.colliders)
         if (c->actor != &b.actor) PlaceSatellite(*c, &b);
@@ -485,6 +615,8 @@ void PhysicsWorld::Impl::Rebuild() {
         RebuildShape(*c);
         if (c->body)
             MarkBody(c->body);
+        else if (Carries(*c))
+            JoinGroup(*c, false);
         else
             PlaceSatellite(*c, nullptr);
     }
@@ -493,14 +625,23 @@ void PhysicsWorld::Impl::Rebuild() {
             RebuildBody(*dirtyBodies[i]);
         else
             dirtyBodies[i]->dirty = false;
+    for (ColliderRec* c : dirtyColliders) UpdateFollowed(*c);
+    for (BodyRec* b : dirtyBodies)
+        for (ColliderRec* c : b->colliders) UpdateFollowed(*c);
     dirtyBodies.clear();
     dirtyColliders.clear();
     FreeZombies();
 }
 
 void PhysicsWorld::Impl::FreeZombies() {
+    for (Group* g : emptyGroups) {
+        g->doomed = false;
+        if (g->members.empty()) groupsByKey.erase(g->key);
+    }
+    emptyGroups.clear();
     for (ColliderRec* c : deadColliders) {
-        RemoveSatellite(*c);
+        Detach(*c);
+        UpdateFollowed(*c);
         size_t i = c->index;
         colliders[i] = std::move(colliders.back());
         colliders[i]->index = i;

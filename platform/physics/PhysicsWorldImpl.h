@@ -44,9 +44,11 @@ private:
 
 struct PhysicsWorld::Impl {
     using ActorT = detail::Actor;
+    using ParentFrame = detail::ParentFrame;
     using BodyRec = detail::BodyRec;
     using ColliderRec = detail::ColliderRec;
     using Flyer = detail::Flyer;
+    using Group = detail::Group;
 
     struct ContactData {
         btVector3 point;
@@ -86,6 +88,12 @@ struct PhysicsWorld::Impl {
     void RebuildBody(BodyRec& b);
     void PlaceSatellite(ColliderRec& c, BodyRec* b);
     void RemoveSatellite(ColliderRec& c);
+    bool Carries(const BodyRec& b) const;
+    bool Carries(const ColliderRec& c) const;
+    void JoinGroup(ColliderRec& c, bool kinematic);
+    void LeaveGroup(ColliderRec& c);
+    void Detach(ColliderRec& c);
+    void UpdateFollowed(ColliderRec& c);
     void RemoveBody(BodyRec& b);
     void UpdateBox(ActorT& a);
     void AddActive(BodyRec& b);
@@ -99,7 +107,11 @@ struct PhysicsWorld::Impl {
 
     // stepping and contacts (PhysicsWorldStep.cpp)
     void SyncPoses();
+    void SyncGroup(Group& g);
+    bool PoseGroup(Group& g);
+    void PlaceMember(Group& g, ColliderRec& c);
     bool FollowCollider(ColliderRec& c);
+    const ParentFrame& FrameOf(const SceneObject& parent);
     void Step(btScalar dt);
     void BeginStep(btScalar dt);
     void SweepBody(BodyRec& b, const btVector3& v, const btVector3& w, btScalar dt, bool stop);
@@ -127,6 +139,17 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec*> active;                         // registered bodies that are not flyers
     std::vector<Flyer> flyers;                            // registered bodies that fly free
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // every collider record, zombies included
+    // Colliders carried by groups, by anchor, layer and kind; the groups in the world; the
+    // colliders followed one by one (not in a group, not on their body's own object).
+    std::unordered_map<Group::Key, std::unique_ptr<Group>, Group::KeyHash> groupsByKey;
+    std::vector<Group*> groups;
+    std::vector<Group*> emptyGroups;
+    std::vector<ColliderRec*> followed;
+    int carriedBodies = 0;
+    bool carrying = true;
+    // Frames of the parents of flyers (see ParentFrame), and the physics step's count.
+    std::unordered_map<const SceneObject*, ParentFrame> parentFrames;
+    uint64_t stepCount = 0;
     std::vector<BodyRec*> dirtyBodies;
     // Transform::changeCount() when the poses were last brought in line: ray casts between two
     // steps skip the walk over every body when nothing has moved since.

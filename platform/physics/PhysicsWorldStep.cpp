@@ -125,6 +125,78 @@ bool PhysicsWorld::Impl::FollowCollider(ColliderRec& c) {
     return true;
 }
 
+// The anchor's rigid pose, when it moved. True when the members must be placed again: the anchor's
+// scale changed, or it moved under a parent scaled unevenly (which skews what it carries).
+bool PhysicsWorld::Impl::PoseGroup(Group& g) {
+    const SceneObject* anchor = g.anchor.get();
+    if (!anchor) return false;
+    const Transform& t = anchor->transform();
+    const Matrix4x4& m = t.localToWorldMatrix();
+    if (g.seenValid && m.m == g.seen.m) return false;
+    g.seen = m;
+    g.seenValid = true;
+    g.pose = btTransform(ToBt(t.rotation()), ToBt(t.position()));
+    g.inverse = g.pose.inverse();
+    g.object.setWorldTransform(g.pose);
+    g.object.setInterpolationWorldTransform(g.pose);
+    g.moved = true;
+    const Vector3 scale = t.lossyScale();
+    bool again = scale != g.scale;
+    g.scale = scale;
+    if (!again && anchor->parent()) {
+        const Vector3 s = anchor->parent()->transform().lossyScale();
+        again = s.x != s.y || s.y != s.z;
+    }
+    if (!again) return false;
+    for (ColliderRec* c : g.members) PlaceMember(g, *c);
+    return true;
+}
+
+// A member's place in its group, from its object's present pose.
+void PhysicsWorld::Impl::PlaceMember(Group& g, ColliderRec& c) {
+    UpdateFrame(c);
+    c.rel = g.inverse * c.frame;
+    g.compound.updateChildTransform(c.child, c.rel, false);
+    const Transform& t = c.object->transform();
+    c.localPosition = t.localPosition();
+    c.localRotation = t.localRotation();
+    c.localScale = t.localScale();
+    g.shapeDirty = g.moved = true;
+}
+
+// One group brought in line with its anchor: its pose, and, when something changed on the anchor's
+// children, the members that moved on it (or left it, or changed layer: those are rebuilt).
+void PhysicsWorld::Impl::SyncGroup(Group& g) {
+    const SceneObject* anchor = g.anchor.get();
+    if (!anchor) return;  // going, with its members
+    PoseGroup(g);
+    const uint32_t changes = anchor->transform().childChanges();
+    if (changes != g.childChanges) {
+        g.childChanges = changes;
+        for (ColliderRec* c : g.members) {
+            const SceneObject& o = *c->object;
+            if (o.parent() != anchor || o.layer() != c->layer) {
+                MarkCollider(c);
+                if (c->body) MarkBody(c->body);
+                continue;
+            }
+            const Transform& t = o.transform();
+            if (t.localPosition() == c->localPosition && t.localRotation() == c->localRotation &&
+                t.localScale() == c->localScale)
+                continue;
+            PlaceMember(g, *c);
+        }
+    }
+    if (g.shapeDirty) {
+        g.shapeDirty = false;
+        g.compound.recalculateLocalAabb();
+    }
+    if (g.moved) {
+        g.moved = false;
+        UpdateBox(g.actor);
+    }
+}
+
 void PhysicsWorld::Impl::SyncPoses() {
     // The walk is bound by fetching records and scene objects; ask for them a little ahead.
     constexpr size_t kAhead = 4;
@@ -161,10 +233,10 @@ void PhysicsWorld::Impl::SyncPoses() {
             if (c->object == b.object) box = FollowCollider(*c) || box;
         if (box) UpdateBox(b.actor);
     }
-    for (auto& cp : colliders) {
+    for (Group* g : groups) SyncGroup(*g);
+    for (ColliderRec* cp : followed) {
         ColliderRec& c = *cp;
-        // Colliders on their body's own object follow with the body (here or after the step).
-        if (!c.collider || (c.body && c.object == c.body->object)) continue;
+        if (!c.collider) continue;
         if (c.object->layer() != c.layer) {
             MarkCollider(&c);
             continue;
@@ -180,6 +252,7 @@ void PhysicsWorld::Impl::SyncPoses() {
 // ------------------------------------------------------------------------------ stepping
 
 void PhysicsWorld::Impl::Step(btScalar dt) {
+    ++stepCount;
     Rebuild();
     SyncPoses();
     touches.clear();
@@ -352,33 +425,55 @@ void PhysicsWorld::Impl::EndStep(btScalar dt) {
     }
 }
 
-// Flyers meet nothing, so their whole step is one pass: carried along if their object was moved,
-// then velocity and pose as Bullet would integrate them, then the pose written back.
+// The frame of a flyer's parent as it stands in this step, taken once per step.
+const ParentFrame& PhysicsWorld::Impl::FrameOf(const SceneObject& parent) {
+    ParentFrame& f = parentFrames[&parent];
+    if (f.step == stepCount && f.object.get() == &parent) return f;
+    f.step = stepCount;
+    f.object = const_cast<SceneObject*>(&parent);
+    const Transform& t = parent.transform();
+    f.inverse = t.worldToLocalMatrix();
+    const glm::mat4& m = f.inverse.m;
+    f.toLocal.setValue(m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2]);
+    f.unturn.setRotation(ToBt(Quaternion::Inverse(t.rotation())));
+    return f;
+}
+
+// Flyers meet nothing, so their whole step is one pass over their objects' local poses: velocity
+// (gravity, then drag) as Bullet integrates it, then the move and the turn of this step, each
+// turned into the parent's space, written to the object.
 void PhysicsWorld::Impl::Fly(btScalar dt) {
+    // Frames of parents that have gone are dropped.
+    for (auto it = parentFrames.begin(); it != parentFrames.end();)
+        it = it->second.object ? std::next(it) : parentFrames.erase(it);
     // The walk is bound by fetching the scene objects; ask for them a few flyers ahead.
     constexpr size_t kAhead = 4;
+    const SceneObject* lastParent = nullptr;
+    const ParentFrame* frame = nullptr;
     for (size_t i = 0; i < flyers.size(); ++i) {
         if (i + kAhead < flyers.size()) {
             const char* next = reinterpret_cast<const char*>(flyers[i + kAhead].object);
             for (size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(next + line);
         }
         Flyer& f = flyers[i];
-        if (!f.stamp.Same(*f.object)) {
-            const Transform& t = f.object->transform();
-            f.position = ToBt(t.position());
-            f.orientation = ToBt(t.rotation());
+        Transform& t = f.object->transform();
+        const SceneObject* parent = f.object->parent();
+        if (parent != lastParent) {
+            frame = parent ? &FrameOf(*parent) : nullptr;
+            lastParent = parent;
         }
+        btVector3 position = ToBt(t.localPosition());
         if (f.hasMove) {
             f.hasMove = false;
-            f.position = f.moveTarget;
+            position = frame ? ToBt(frame->inverse.MultiplyPoint3x4(FromBt(f.moveTarget))) : f.moveTarget;
         } else {
             f.velocity = (f.velocity + f.gravityStep) * f.linearKeep;
-            f.position += f.velocity * dt;
+            position += (frame ? frame->toLocal * f.velocity : f.velocity) * dt;
         }
         f.angular *= f.angularKeep;
-        f.orientation = Integrate(f.orientation, f.angular, dt);
-        WritePose(*f.object, f.position, f.orientation);
-        f.stamp.Take(*f.object);
+        const btQuaternion turned =
+            Integrate(ToBt(t.localRotation()), frame ? frame->unturn * f.angular : f.angular, dt);
+        t.SetLocalPositionAndRotation(FromBt(position), FromBt(turned));
     }
 }
 

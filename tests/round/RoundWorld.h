@@ -20,6 +20,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
@@ -50,10 +51,12 @@ struct Round : testsupport::FrameDriver<Round> {
     double deathTime = -1;
     RenderSystem* renderer = nullptr;
 
-    // With `gl`, the engine draws in a real window (for pictures).
-    explicit Round(bool gl = false) {
+    // With `gl`, the engine draws in a real window (for pictures); without `grouped`, the physics
+    // world keeps every collider an object of its own (see PhysicsWorld::SetGroupByParent).
+    explicit Round(bool gl = false, bool grouped = true) {
         PreferenceStore::SetCurrent(&store);
         engine = std::make_unique<Engine>(EngineConfig{1.0 / 60.0, 4242});
+        if (!grouped) engine->System<PhysicsWorld>().SetGroupByParent(false);
         if (gl) renderer = RenderSystem::Install(*engine, RenderSystem::Backend::Gl);
         // The round's own tests: no advert ever fills, so none covers the play.
         AdsSetup::configUrl = testsupport::UnfilledAdsUrl();
