@@ -35,9 +35,13 @@ public:
     bool isActiveAndEnabled() const;
 
     template <class T>
-    T* GetComponent() const { return owner_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return owner_->GetComponent<T>();
+    }
     template <class T>
-    T* GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+    T* GetComponentInParent() const {
+        return owner_->GetComponentInParent<T>();
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         return owner_->GetComponentInChildren<T>(includeInactive);
@@ -76,6 +80,10 @@ public:
     // A fresh copy of this component's fields, not yet attached to any object.
     virtual std::unique_ptr<Component> Clone() const = 0;
 
+    // Whether the component is of the class whose ComponentT tag this is, or of one derived from it
+    // (see detail::ComponentAs).
+    virtual bool IsA(const void* /*tag*/) const { return false; }
+
     enum Hook : unsigned { kUpdate = 1, kFixedUpdate = 2, kAppEvents = 4 };
     // Which per-frame hooks the concrete class overrides; spares the frame loop empty calls.
     virtual unsigned Hooks() const { return kUpdate | kFixedUpdate | kAppEvents; }
@@ -90,8 +98,8 @@ private:
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;   // OnCreate ran
-    bool awoken_ = false;    // Awake ran
+    bool created_ = false;       // OnCreate ran
+    bool awoken_ = false;        // Awake ran
     bool enabledState_ = false;  // OnEnable ran and OnDisable has not since
     bool started_ = false;
     bool destroying_ = false;
@@ -113,17 +121,34 @@ inline void CallHook(Component* c, const char* hook, F&& f) noexcept {
     }
 }
 
-// Base for concrete components: supplies Clone and the hook mask from what Derived overrides.
+// Gives a component class the tag that GetComponent tells classes by (see detail::ComponentAs).
+// Abstract bases that are looked up often derive from it directly; ComponentT does it for the
+// concrete ones.
 template <class Derived, class Base = Component>
-class ComponentT : public Base {
+class TaggedComponent : public Base {
 public:
     using Base::Base;
+    using TaggedComponentType = Derived;
+    static const void* ComponentTag() { return &kTag; }
+    bool IsA(const void* tag) const override { return tag == &kTag || Base::IsA(tag); }
+
+private:
+    static constexpr char kTag = 0;
+};
+
+// Base for concrete components: supplies Clone, the hook mask from what Derived overrides, and the
+// class tag.
+template <class Derived, class Base = Component>
+class ComponentT : public TaggedComponent<Derived, Base> {
+public:
+    using TaggedComponent<Derived, Base>::TaggedComponent;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
     unsigned Hooks() const override {
         unsigned h = 0;
-        if constexpr (!std::is_same_v<decltype(&Derived::Update), void (Component::*)()>) h |= Component::kUpdate;
+        if constexpr (!std::is_same_v<decltype(&Derived::Update), void (Component::*)()>)
+            h |= Component::kUpdate;
         if constexpr (!std::is_same_v<decltype(&Derived::FixedUpdate), void (Component::*)()>)
             h |= Component::kFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&Derived::OnApplicationPause), void (Component::*)(bool)> ||

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -15,6 +16,23 @@ namespace engine {
 
 class Component;
 class Engine;
+
+namespace detail {
+// The component as a T, or none. Classes made with ComponentT are told by a tag their class
+// carries (a pointer compare per class up the chain); others by dynamic_cast, which compares type
+// names on every miss.
+template <class T, class C>
+T* ComponentAs(C* c) {
+    if constexpr (requires { typename T::TaggedComponentType; }) {
+        if constexpr (std::is_same_v<typename T::TaggedComponentType, T>)
+            return c->IsA(T::ComponentTag()) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
 
 class SceneObject final : public Object {
 public:
@@ -72,7 +90,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && IsUsable(c.get())) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && IsUsable(c.get())) return t;
         return nullptr;
     }
     // This object, then its ancestors.
@@ -101,7 +119,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && IsUsable(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && IsUsable(c.get())) out.push_back(t);
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -115,7 +133,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_ && live_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && IsUsable(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && IsUsable(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->CollectInChildren(out, includeInactive);
     }
     static bool IsUsable(const Component* c);

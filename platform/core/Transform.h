@@ -27,6 +27,10 @@ public:
     void SetLocalRotation(const Quaternion& r);
     void SetLocalScale(const Vector3& s);
     void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r);
+    // A simulation's write of the local pose (the physics world moving a flying body): the rotation
+    // is unit already, and the write is left out of the parent's childChanges, since nothing that
+    // stands on the parent moves with a simulated sibling.
+    void SetSimulatedLocalPose(const Vector3& p, const Quaternion& unitRotation);
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
@@ -64,8 +68,9 @@ public:
     static uint64_t changeCount() { return changes_; }
     static void CountChange() { ++changes_; }
 
-    // Counts changes to the local poses, layers and parents of this object's children, so that a
-    // system keeping poses relative to this object can tell in O(1) that nothing moved on it.
+    // Counts changes to the local poses, layers and parents of this object's children (all but
+    // simulated writes), so that a system keeping poses relative to this object can tell in O(1)
+    // that nothing moved on it.
     uint32_t childChanges() const { return childChanges_; }
 
     // Copies local pose from another transform (used when copying templates).

@@ -19,7 +19,7 @@ namespace engine {
 
 class Rigidbody;
 
-class Collider : public Component {
+class Collider : public TaggedComponent<Collider> {
 public:
     // What the world builds the shape from, in the collider object's local space (scaled by the
     // object's world scale).

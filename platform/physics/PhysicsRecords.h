@@ -140,12 +140,39 @@ struct ColliderRec {
     bool convex() const { return geo.kind != Collider::Geometry::Kind::TriangleMesh; }
 };
 
-// The colliders that stand still on one parent object (the anchor): the static colliders and the
-// colliders of kinematic and frozen bodies that sit on the anchor's children, of one layer and one
-// kind (trigger or solid). They are one Bullet object, a compound placed at the anchor's pose, so a
-// turning tower moves one object per floor, not one per part; a member is looked at again only
-// when something changes on the anchor's children (Transform::childChanges) or the anchor's scale
-// changes.
+// A parent object that carries groups (see Group), and its pose as they last took it. What the pose
+// was taken from is kept too, so that a step tells in a few compares that it still holds: the
+// anchor's parent, the version of that parent's frame (see ParentFrame), and the parent's count of
+// changes to its children, the anchor's own local pose among them. A floor of a turning tower then
+// costs one product with the tower's frame per step, not a walk up its transforms.
+struct Anchor {
+    const SceneObject* key = nullptr;  // the object it was made for, as the world files it
+    Ref<SceneObject> object;
+    std::vector<Group*> groups;  // its groups in the world
+    int index = -1;              // in the world's list of anchors in use, or -1
+    bool doomed = false;         // emptied: freed by the next structure pass unless used again
+
+    const SceneObject* parent = nullptr;
+    uint64_t parentVersion = 0;
+    uint32_t parentChanges = 0;
+    bool valid = false;
+    Vector3 localPosition, localScale;  // the anchor's local pose then
+    btMatrix3x3 localBasis;
+    Matrix4x4 seen;  // the anchor's world matrix when the pose was last taken from its transform
+    bool seenValid = false;
+    btTransform pose = btTransform::getIdentity();     // the anchor's rigid world pose
+    btTransform inverse = btTransform::getIdentity();  // taken when a member is placed
+    bool inverseValid = false;
+    Vector3 scale{1, 1, 1};     // the anchor's world scale the members were placed with
+    uint32_t childChanges = 0;  // the anchor's own count, as last looked at
+};
+
+// The colliders that stand still on one anchor: the static colliders and the colliders of
+// kinematic and frozen bodies that sit on the anchor's children, of one layer and one kind
+// (trigger or solid). They are one Bullet object, a compound placed at the anchor's pose, so a
+// turning tower moves one object per floor and kind, not one per part; a member is looked at again
+// only when something changes on the anchor's children (Transform::childChanges) or the anchor's
+// scale changes.
 struct Group {
     struct Key {
         const SceneObject* anchor;
@@ -162,31 +189,30 @@ struct Group {
     };
 
     Key key;
-    Ref<SceneObject> anchor;
+    Anchor* anchor = nullptr;
     Actor actor;
     btCollisionObject object;
     btCompoundShape compound{true, 10};
-    std::vector<ColliderRec*> members;  // by child index in the compound
-    int index = -1;                     // in the world's list of groups in the world, or -1
-
-    Matrix4x4 seen;  // the anchor's world matrix the pose was taken from
-    bool seenValid = false;
-    btTransform pose = btTransform::getIdentity();     // the anchor's rigid world pose
-    btTransform inverse = btTransform::getIdentity();  // ... and its inverse
-    Vector3 scale{1, 1, 1};                            // the anchor's world scale of the layout
-    uint32_t childChanges = 0;                         // the anchor's count, as last looked at
-    bool shapeDirty = false;                           // members went or moved: the compound's box is due
+    std::vector<ColliderRec*> members;               // by child index in the compound
+    int index = -1;                                  // in its anchor's list of groups in the world, or -1
+    btVector3 localMin{0, 0, 0}, localMax{0, 0, 0};  // the compound's box in the anchor's frame
+    bool shapeDirty = false;                         // members came, went or moved: the compound's box is due
     bool moved = false;   // the pose or the shape changed: the broadphase box is due
     bool doomed = false;  // emptied: freed by the next structure pass unless filled again
 };
 
-// How a parent of flying bodies turns world-space motion into its own space, taken once per step.
+// The world frame of a parent of anchors or flyers, taken at most once per step. Its version changes
+// whenever the frame does, so an anchor tells by one number whether its parent has moved.
 struct ParentFrame {
     Ref<SceneObject> object;
-    btMatrix3x3 toLocal;  // world directions and offsets into the parent's space (its scale included)
-    btMatrix3x3 unturn;   // world directions into the parent's axes (rotation only)
-    Matrix4x4 inverse;    // world points into the parent's space
-    uint64_t step = ~uint64_t{0};  // the step it was taken in
+    Matrix4x4 matrix;   // the parent's world matrix
+    Matrix4x4 inverse;  // world points (and, by its linear part, offsets) into the parent's space
+    Matrix4x4 unturn;   // world directions onto the parent's axes (its rotation undone)
+    Quaternion rotation;
+    btMatrix3x3 basis;       // the rotation as a matrix
+    Vector3 scale{1, 1, 1};  // the parent's world scale
+    uint64_t version = 0;
+    uint64_t step = ~uint64_t{0};  // the step it was last taken in
 };
 
 // A dynamic body with no collider at all (a smashed part with its collider off): nothing to meet,
@@ -198,11 +224,11 @@ struct ParentFrame {
 struct Flyer {
     BodyRec* body = nullptr;
     SceneObject* object = nullptr;
-    btVector3 velocity{0, 0, 0}, angular{0, 0, 0};
-    btVector3 gravityStep{0, 0, 0};  // velocity gained from gravity per step
-    btScalar linearKeep = 1, angularKeep = 1;
+    Vector3 velocity, angular;
+    Vector3 gravityStep;  // velocity gained from gravity per step
+    float linearKeep = 1, angularKeep = 1;
     bool hasMove = false;
-    btVector3 moveTarget{0, 0, 0};
+    Vector3 moveTarget;
 };
 
 struct BodyRec {

@@ -25,7 +25,7 @@ Vector3 PhysicsWorld::gravity() const {
 void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->world.setGravity(ToBt(g));
     for (BodyRec* b : impl_->active) b->bt->setGravity(impl_->Gravity(*b));
-    for (Flyer& f : impl_->flyers) f.gravityStep = impl_->GravityStep(*f.body);
+    for (Flyer& f : impl_->flyers) f.gravityStep = FromBt(impl_->GravityStep(*f.body));
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -153,7 +153,7 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
     for (auto& c : impl_->colliders)
         if (c->collider) ++s.colliders;
     s.bodies = static_cast<int>(impl_->active.size() + impl_->flyers.size()) + impl_->carriedBodies;
-    s.groups = static_cast<int>(impl_->groups.size());
+    s.groups = impl_->groupsInWorld;
     s.bulletObjects = impl_->world.getNumCollisionObjects();
     s.sweepsLastStep = impl_->sweeps;
     for (auto& [mesh, cm] : impl_->cooked)
@@ -275,7 +275,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& b) {
 Vector3 PhysicsWorld::BodyVelocity(const Rigidbody& b) const {
     const BodyRec* rec = b.link_.rec;
     if (!rec || !rec->dynamic) return b.velocity_;
-    if (rec->flyer >= 0) return FromBt(impl_->flyers[rec->flyer].velocity);
+    if (rec->flyer >= 0) return impl_->flyers[rec->flyer].velocity;
     return FromBt(rec->bt->getLinearVelocity());
 }
 
@@ -283,7 +283,7 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& b, const Vector3& v) {
     BodyRec* rec = b.link_.rec;
     if (!rec || !rec->dynamic) return;
     if (rec->flyer >= 0)
-        impl_->flyers[rec->flyer].velocity = ToBt(v);
+        impl_->flyers[rec->flyer].velocity = v;
     else
         rec->bt->setLinearVelocity(ToBt(v));
 }
@@ -291,7 +291,7 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& b, const Vector3& v) {
 Vector3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& b) const {
     const BodyRec* rec = b.link_.rec;
     if (!rec || !rec->dynamic) return b.angularVelocity_;
-    if (rec->flyer >= 0) return FromBt(impl_->flyers[rec->flyer].angular);
+    if (rec->flyer >= 0) return impl_->flyers[rec->flyer].angular;
     return FromBt(rec->bt->getAngularVelocity());
 }
 
@@ -299,7 +299,7 @@ void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& b, const Vector3& w) {
     BodyRec* rec = b.link_.rec;
     if (!rec || !rec->dynamic) return;
     if (rec->flyer >= 0)
-        impl_->flyers[rec->flyer].angular = ToBt(w);
+        impl_->flyers[rec->flyer].angular = w;
     else
         rec->bt->setAngularVelocity(ToBt(w));
 }
@@ -350,7 +350,7 @@ void PhysicsWorld::MoveBody(Rigidbody& b, const Vector3& target) {
     if (!rec) return;
     if (rec->flyer >= 0) {
         impl_->flyers[rec->flyer].hasMove = true;
-        impl_->flyers[rec->flyer].moveTarget = ToBt(target);
+        impl_->flyers[rec->flyer].moveTarget = target;
         return;
     }
     // A kinematic body that makes moves is stepped on its own, where its moves are swept.

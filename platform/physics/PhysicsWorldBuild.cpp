@@ -58,7 +58,8 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (Group* g : groups) world.removeCollisionObject(&g->object);
+    for (Anchor* a : anchors)
+        for (Group* g : a->groups) world.removeCollisionObject(&g->object);
     for (auto& b : bodies) {
         RemoveBody(*b);
         if (b->rb) b->rb->link_.Clear();
@@ -94,7 +95,8 @@ void PhysicsWorld::Impl::MarkBody(BodyRec* b) {
 BodyRec* PhysicsWorld::Impl::FindBody(const ColliderRec& c) const {
     for (const SceneObject* o = c.object; o; o = o->parent())
         for (const auto& comp : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->link_.rec) return rb->link_.rec;
+            if (auto* rb = detail::ComponentAs<Rigidbody>(comp.get()); rb && rb->link_.rec)
+                return rb->link_.rec;
     return nullptr;
 }
 
@@ -283,8 +285,23 @@ bool PhysicsWorld::Impl::Carries(const ColliderRec& c) const {
 }
 
 void PhysicsWorld::Impl::JoinGroup(ColliderRec& c, bool kinematic) {
-    SceneObject* anchor = c.object->parent();
-    const Group::Key key{anchor, c.layer, c.trigger, kinematic};
+    SceneObject* object = c.object->parent();
+    std::unique_ptr<Anchor>& anchorSlot = anchorsByObject[object];
+    if (!anchorSlot) {
+        anchorSlot = std::make_unique<Anchor>();
+        anchorSlot->key = object;
+    }
+    Anchor& a = *anchorSlot;
+    // An emptied anchor whose object has gone may meet a new object at the same address.
+    if (a.object.get() != object) {
+        a.object = object;
+        a.valid = a.seenValid = false;
+    }
+    if (a.index < 0) {
+        a.index = static_cast<int>(anchors.size());
+        anchors.push_back(&a);
+    }
+    const Group::Key key{object, c.layer, c.trigger, kinematic};
     std::unique_ptr<Group>& slot = groupsByKey[key];
     if (!slot) {
         slot = std::make_unique<Group>();
@@ -302,14 +319,10 @@ void PhysicsWorld::Impl::JoinGroup(ColliderRec& c, bool kinematic) {
         g.actor.trigger = c.trigger;
     }
     Group& g = *slot;
-    // An emptied group whose anchor has gone may meet a new object at the same address.
-    if (g.anchor.get() != anchor) {
-        g.anchor = anchor;
-        g.seenValid = false;
-    }
+    g.anchor = &a;
     // The member is placed against the anchor's present pose.
-    PoseGroup(g);
-    c.rel = g.inverse * c.frame;
+    PoseAnchor(a);
+    c.rel = InverseOf(a) * c.frame;
     c.child = g.compound.getNumChildShapes();
     g.compound.addChildShape(c.rel, c.shape.get());
     g.members.push_back(&c);
@@ -319,14 +332,17 @@ void PhysicsWorld::Impl::JoinGroup(ColliderRec& c, bool kinematic) {
     c.localPosition = t.localPosition();
     c.localRotation = t.localRotation();
     c.localScale = t.localScale();
-    g.moved = true;
+    g.shapeDirty = g.moved = true;
     if (g.index < 0) {
+        g.object.setWorldTransform(a.pose);
+        g.object.setInterpolationWorldTransform(a.pose);
         world.addCollisionObject(&g.object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
         g.object.forceActivationState(ISLAND_SLEEPING);
         g.actor.inWorld = true;
         g.actor.boxValid = false;
-        g.index = static_cast<int>(groups.size());
-        groups.push_back(&g);
+        g.index = static_cast<int>(a.groups.size());
+        a.groups.push_back(&g);
+        ++groupsInWorld;
     }
 }
 
@@ -347,14 +363,26 @@ void PhysicsWorld::Impl::LeaveGroup(ColliderRec& c) {
     if (!g->members.empty()) return;
     world.removeCollisionObject(&g->object);
     g->actor.inWorld = false;
-    Group* moved = groups.back();
-    groups[g->index] = moved;
+    --groupsInWorld;
+    Anchor& a = *g->anchor;
+    Group* moved = a.groups.back();
+    a.groups[g->index] = moved;
     moved->index = g->index;
-    groups.pop_back();
+    a.groups.pop_back();
     g->index = -1;
     if (!g->doomed) {
         g->doomed = true;
         emptyGroups.push_back(g);
+    }
+    if (!a.groups.empty()) return;
+    Anchor* movedAnchor = anchors.back();
+    anchors[a.index] = movedAnchor;
+    movedAnchor->index = a.index;
+    anchors.pop_back();
+    a.index = -1;
+    if (!a.doomed) {
+        a.doomed = true;
+        emptyAnchors.push_back(&a);
     }
 }
 
@@ -400,13 +428,13 @@ void PhysicsWorld::Impl::EnterFlight(BodyRec& b) {
     Flyer f;
     f.body = &b;
     f.object = b.object;
-    f.velocity = b.bt->getLinearVelocity();
-    f.angular = b.bt->getAngularVelocity();
-    f.gravityStep = GravityStep(b);
+    f.velocity = FromBt(b.bt->getLinearVelocity());
+    f.angular = FromBt(b.bt->getAngularVelocity());
+    f.gravityStep = FromBt(GravityStep(b));
     f.linearKeep = b.linearKeep;
     f.angularKeep = b.angularKeep;
     f.hasMove = b.hasMove;
-    f.moveTarget = b.moveTarget;
+    f.moveTarget = FromBt(b.moveTarget);
     b.hasMove = false;
     b.flyer = static_cast<int>(flyers.size());
     flyers.push_back(f);
@@ -420,10 +448,10 @@ void PhysicsWorld::Impl::LeaveFlight(BodyRec& b) {
     b.pose = PoseOf(t);
     b.orientation = ToBt(t.rotation());
     b.bt->setWorldTransform(b.pose);
-    b.bt->setLinearVelocity(f.velocity);
-    b.bt->setAngularVelocity(f.angular);
+    b.bt->setLinearVelocity(ToBt(f.velocity));
+    b.bt->setAngularVelocity(ToBt(f.angular));
     b.hasMove = f.hasMove;
-    b.moveTarget = f.moveTarget;
+    b.moveTarget = ToBt(f.moveTarget);
     b.stamp.Take(*b.object);
     flyers[b.flyer] = flyers.back();
     flyers[b.flyer].body->flyer = b.flyer;
@@ -639,6 +667,11 @@ void PhysicsWorld::Impl::FreeZombies() {
         if (g->members.empty()) groupsByKey.erase(g->key);
     }
     emptyGroups.clear();
+    for (Anchor* a : emptyAnchors) {
+        a->doomed = false;
+        if (a->groups.empty()) anchorsByObject.erase(a->key);
+    }
+    emptyAnchors.clear();
     for (ColliderRec* c : deadColliders) {
         Detach(*c);
         UpdateFollowed(*c);

@@ -49,6 +49,7 @@ struct PhysicsWorld::Impl {
     using ColliderRec = detail::ColliderRec;
     using Flyer = detail::Flyer;
     using Group = detail::Group;
+    using Anchor = detail::Anchor;
 
     struct ContactData {
         btVector3 point;
@@ -107,9 +108,11 @@ struct PhysicsWorld::Impl {
 
     // stepping and contacts (PhysicsWorldStep.cpp)
     void SyncPoses();
-    void SyncGroup(Group& g);
-    bool PoseGroup(Group& g);
+    void SyncAnchor(Anchor& a);
+    bool PoseAnchor(Anchor& a);
     void PlaceMember(Group& g, ColliderRec& c);
+    void UpdateGroupBox(Group& g);
+    const btTransform& InverseOf(Anchor& a);
     bool FollowCollider(ColliderRec& c);
     const ParentFrame& FrameOf(const SceneObject& parent);
     void Step(btScalar dt);
@@ -139,16 +142,22 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec*> active;                         // registered bodies that are not flyers
     std::vector<Flyer> flyers;                            // registered bodies that fly free
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // every collider record, zombies included
-    // Colliders carried by groups, by anchor, layer and kind; the groups in the world; the
-    // colliders followed one by one (not in a group, not on their body's own object).
+    // Colliders carried by groups, by anchor, layer and kind; the anchors with groups in the world;
+    // the colliders followed one by one (not in a group, not on their body's own object).
     std::unordered_map<Group::Key, std::unique_ptr<Group>, Group::KeyHash> groupsByKey;
-    std::vector<Group*> groups;
+    std::unordered_map<const SceneObject*, std::unique_ptr<Anchor>> anchorsByObject;
+    std::vector<Anchor*> anchors;
     std::vector<Group*> emptyGroups;
+    std::vector<Anchor*> emptyAnchors;
+    int groupsInWorld = 0;
     std::vector<ColliderRec*> followed;
     int carriedBodies = 0;
     bool carrying = true;
     // Frames of the parents of flyers (see ParentFrame), and the physics step's count.
     std::unordered_map<const SceneObject*, ParentFrame> parentFrames;
+    uint64_t frameVersions = 0;
+    const SceneObject* lastFrameOf = nullptr;
+    ParentFrame* lastFrame = nullptr;
     uint64_t stepCount = 0;
     std::vector<BodyRec*> dirtyBodies;
     // Transform::changeCount() when the poses were last brought in line: ray casts between two

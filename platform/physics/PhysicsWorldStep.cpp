@@ -59,6 +59,21 @@ btQuaternion Integrate(const btQuaternion& q, const btVector3& w, btScalar dt) {
     return r;
 }
 
+// The same turn for a flyer, in the engine's own types: the series for turns of up to 0.2 rad a
+// step, else Bullet's own form.
+Quaternion Integrate(const Quaternion& q, const Vector3& w, float dt) {
+    const float a2 = (w.x * w.x + w.y * w.y + w.z * w.z) * dt * dt;
+    if (a2 == 0) return q;
+    if (a2 >= 0.04f) return FromBt(Integrate(ToBt(q), ToBt(w), dt));
+    const float s = dt * 0.5f * (1 - a2 * (1.0f / 24) * (1 - a2 * (1.0f / 80)));
+    const float c = 1 - a2 * 0.125f * (1 - a2 * (1.0f / 48));
+    const float x = w.x * s, y = w.y * s, z = w.z * s;
+    const Quaternion r{c * q.x + x * q.w + y * q.z - z * q.y, c * q.y + y * q.w + z * q.x - x * q.z,
+                       c * q.z + z * q.w + x * q.y - y * q.x, c * q.w - x * q.x - y * q.y - z * q.z};
+    const float k = (3 - (r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w)) * 0.5f;
+    return {r.x * k, r.y * k, r.z * k, r.w * k};
+}
+
 // Smallest thickness of a convex shape, for the sweep rule.
 btScalar Thickness(const btCollisionShape& s) {
     btVector3 mn, mx;
@@ -125,37 +140,54 @@ bool PhysicsWorld::Impl::FollowCollider(ColliderRec& c) {
     return true;
 }
 
-// The anchor's rigid pose, when it moved. True when the members must be placed again: the anchor's
-// scale changed, or it moved under a parent scaled unevenly (which skews what it carries).
-bool PhysicsWorld::Impl::PoseGroup(Group& g) {
-    const SceneObject* anchor = g.anchor.get();
-    if (!anchor) return false;
-    const Transform& t = anchor->transform();
-    const Matrix4x4& m = t.localToWorldMatrix();
-    if (g.seenValid && m.m == g.seen.m) return false;
-    g.seen = m;
-    g.seenValid = true;
-    g.pose = btTransform(ToBt(t.rotation()), ToBt(t.position()));
-    g.inverse = g.pose.inverse();
-    g.object.setWorldTransform(g.pose);
-    g.object.setInterpolationWorldTransform(g.pose);
-    g.moved = true;
-    const Vector3 scale = t.lossyScale();
-    bool again = scale != g.scale;
-    g.scale = scale;
-    if (!again && anchor->parent()) {
-        const Vector3 s = anchor->parent()->transform().lossyScale();
-        again = s.x != s.y || s.y != s.z;
+// The anchor's rigid pose, brought up to date. True when its members must be placed again: the
+// anchor's scale changed, or it moved under a parent scaled unevenly (which skews what it carries).
+bool PhysicsWorld::Impl::PoseAnchor(Anchor& a) {
+    const SceneObject* o = a.object.get();
+    if (!o) return false;
+    const Transform& t = o->transform();
+    const SceneObject* parent = o->parent();
+    const ParentFrame* frame = parent ? &FrameOf(*parent) : nullptr;
+    Vector3 scale;
+    if (frame && a.valid && parent == a.parent && parent->transform().childChanges() == a.parentChanges) {
+        // Nothing changed on the parent's children, the anchor's local pose among them: the anchor
+        // stands where it stood, or rides on its parent.
+        if (frame->version == a.parentVersion) return false;
+        a.parentVersion = frame->version;
+        a.pose.setBasis(frame->basis * a.localBasis);
+        a.pose.setOrigin(ToBt(frame->matrix.MultiplyPoint3x4(a.localPosition)));
+        a.seenValid = false;
+        scale = Vector3::Scale(frame->scale, a.localScale);
+    } else {
+        const Matrix4x4& m = t.localToWorldMatrix();
+        a.parent = parent;
+        a.parentVersion = frame ? frame->version : 0;
+        a.parentChanges = parent ? parent->transform().childChanges() : 0;
+        a.localPosition = t.localPosition();
+        a.localScale = t.localScale();
+        a.localBasis.setRotation(ToBt(t.localRotation()));
+        a.valid = true;
+        if (a.seenValid && m.m == a.seen.m) return false;
+        a.seen = m;
+        a.seenValid = true;
+        a.pose = btTransform(ToBt(t.rotation()), ToBt(t.position()));
+        scale = t.lossyScale();
     }
+    a.inverseValid = false;
+    for (Group* g : a.groups) g->moved = true;
+    bool again = scale != a.scale;
+    a.scale = scale;
+    if (!again && frame) again = frame->scale.x != frame->scale.y || frame->scale.y != frame->scale.z;
     if (!again) return false;
-    for (ColliderRec* c : g.members) PlaceMember(g, *c);
+    for (Group* g : a.groups)
+        for (ColliderRec* c : g->members) PlaceMember(*g, *c);
     return true;
 }
 
 // A member's place in its group, from its object's present pose.
 void PhysicsWorld::Impl::PlaceMember(Group& g, ColliderRec& c) {
     UpdateFrame(c);
-    c.rel = g.inverse * c.frame;
+    c.rel = InverseOf(*g.anchor) * c.frame;
     g.compound.updateChildTransform(c.child, c.rel, false);
     const Transform& t = c.object->transform();
     c.localPosition = t.localPosition();
@@ -164,37 +196,81 @@ void PhysicsWorld::Impl::PlaceMember(Group& g, ColliderRec& c) {
     g.shapeDirty = g.moved = true;
 }
 
-// One group brought in line with its anchor: its pose, and, when something changed on the anchor's
-// children, the members that moved on it (or left it, or changed layer: those are rebuilt).
-void PhysicsWorld::Impl::SyncGroup(Group& g) {
-    const SceneObject* anchor = g.anchor.get();
-    if (!anchor) return;  // going, with its members
-    PoseGroup(g);
-    const uint32_t changes = anchor->transform().childChanges();
-    if (changes != g.childChanges) {
-        g.childChanges = changes;
-        for (ColliderRec* c : g.members) {
-            const SceneObject& o = *c->object;
-            if (o.parent() != anchor || o.layer() != c->layer) {
-                MarkCollider(c);
-                if (c->body) MarkBody(c->body);
-                continue;
-            }
-            const Transform& t = o.transform();
-            if (t.localPosition() == c->localPosition && t.localRotation() == c->localRotation &&
-                t.localScale() == c->localScale)
-                continue;
-            PlaceMember(g, *c);
-        }
-    }
+// The group at its anchor's pose, and its box in the broadphase (padded, as UpdateBox does, and
+// made from the compound's box in the anchor's frame rather than from its members).
+void PhysicsWorld::Impl::UpdateGroupBox(Group& g) {
     if (g.shapeDirty) {
         g.shapeDirty = false;
         g.compound.recalculateLocalAabb();
+        g.compound.getAabb(btTransform::getIdentity(), g.localMin, g.localMax);
     }
-    if (g.moved) {
-        g.moved = false;
-        UpdateBox(g.actor);
+    if (!g.moved) return;
+    g.moved = false;
+    const btTransform& pose = g.anchor->pose;
+    g.object.setWorldTransform(pose);
+    ActorT& a = g.actor;
+    if (!a.inWorld) return;
+    // The local box turned and moved: its centre goes with the pose, its half sizes through the
+    // absolute rotation.
+    const btMatrix3x3& r = pose.getBasis();
+    const btVector3& o = pose.getOrigin();
+    const float c[3] = {0.5f * (g.localMin.x() + g.localMax.x()), 0.5f * (g.localMin.y() + g.localMax.y()),
+                        0.5f * (g.localMin.z() + g.localMax.z())};
+    const float h[3] = {0.5f * (g.localMax.x() - g.localMin.x()), 0.5f * (g.localMax.y() - g.localMin.y()),
+                        0.5f * (g.localMax.z() - g.localMin.z())};
+    float lo[3], hi[3];
+    for (int i = 0; i < 3; ++i) {
+        const btVector3& row = r[i];
+        const float centre = row.x() * c[0] + row.y() * c[1] + row.z() * c[2] + o[i];
+        const float half = std::fabs(row.x()) * h[0] + std::fabs(row.y()) * h[1] + std::fabs(row.z()) * h[2];
+        lo[i] = centre - half;
+        hi[i] = centre + half;
     }
+    const btVector3 mn(lo[0], lo[1], lo[2]), mx(hi[0], hi[1], hi[2]);
+    if (a.boxValid && mn.x() >= a.boxMin.x() && mn.y() >= a.boxMin.y() && mn.z() >= a.boxMin.z() &&
+        mx.x() <= a.boxMax.x() && mx.y() <= a.boxMax.y() && mx.z() <= a.boxMax.z())
+        return;
+    btVector3 pad = (mx - mn) * kBoxSlack;
+    pad.setMax(btVector3(kStayDistance, kStayDistance, kStayDistance));
+    a.boxMin = mn - pad;
+    a.boxMax = mx + pad;
+    a.boxValid = true;
+    world.getBroadphase()->setAabb(g.object.getBroadphaseHandle(), a.boxMin, a.boxMax, world.getDispatcher());
+}
+
+const btTransform& PhysicsWorld::Impl::InverseOf(Anchor& a) {
+    if (!a.inverseValid) {
+        a.inverse = a.pose.inverse();
+        a.inverseValid = true;
+    }
+    return a.inverse;
+}
+
+// One anchor brought in line: its pose, and, when something changed on its children, the members
+// that moved on it (or left it, or changed layer: those are rebuilt).
+void PhysicsWorld::Impl::SyncAnchor(Anchor& a) {
+    const SceneObject* o = a.object.get();
+    if (!o) return;  // going, with its members
+    const bool placed = PoseAnchor(a);
+    const uint32_t changes = o->transform().childChanges();
+    if (changes != a.childChanges) {
+        a.childChanges = changes;
+        for (Group* g : a.groups)
+            for (ColliderRec* c : g->members) {
+                const SceneObject& m = *c->object;
+                if (m.parent() != o || m.layer() != c->layer) {
+                    MarkCollider(c);
+                    if (c->body) MarkBody(c->body);
+                    continue;
+                }
+                const Transform& t = m.transform();
+                if (placed || (t.localPosition() == c->localPosition &&
+                               t.localRotation() == c->localRotation && t.localScale() == c->localScale))
+                    continue;
+                PlaceMember(*g, *c);
+            }
+    }
+    for (Group* g : a.groups) UpdateGroupBox(*g);
 }
 
 void PhysicsWorld::Impl::SyncPoses() {
@@ -233,7 +309,7 @@ void PhysicsWorld::Impl::SyncPoses() {
             if (c->object == b.object) box = FollowCollider(*c) || box;
         if (box) UpdateBox(b.actor);
     }
-    for (Group* g : groups) SyncGroup(*g);
+    for (Anchor* a : anchors) SyncAnchor(*a);
     for (ColliderRec* cp : followed) {
         ColliderRec& c = *cp;
         if (!c.collider) continue;
@@ -425,17 +501,28 @@ void PhysicsWorld::Impl::EndStep(btScalar dt) {
     }
 }
 
-// The frame of a flyer's parent as it stands in this step, taken once per step.
+// The frame of a parent of anchors or flyers as it stands in this step, taken once per step.
 const ParentFrame& PhysicsWorld::Impl::FrameOf(const SceneObject& parent) {
+    // Most anchors and flyers share a parent (the turning tower): the last frame asked for first.
+    if (lastFrame && lastFrame->step == stepCount && lastFrameOf == &parent &&
+        lastFrame->object.get() == &parent)
+        return *lastFrame;
     ParentFrame& f = parentFrames[&parent];
+    lastFrameOf = &parent;
+    lastFrame = &f;
     if (f.step == stepCount && f.object.get() == &parent) return f;
     f.step = stepCount;
-    f.object = const_cast<SceneObject*>(&parent);
     const Transform& t = parent.transform();
+    const Matrix4x4& m = t.localToWorldMatrix();
+    if (f.object.get() == &parent && m.m == f.matrix.m) return f;
+    f.object = const_cast<SceneObject*>(&parent);
+    f.matrix = m;
     f.inverse = t.worldToLocalMatrix();
-    const glm::mat4& m = f.inverse.m;
-    f.toLocal.setValue(m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2]);
-    f.unturn.setRotation(ToBt(Quaternion::Inverse(t.rotation())));
+    f.rotation = t.rotation();
+    f.basis.setRotation(ToBt(f.rotation));
+    f.unturn = Matrix4x4::TRS(Vector3::zero(), Quaternion::Inverse(f.rotation), Vector3::one());
+    f.scale = t.lossyScale();
+    f.version = ++frameVersions;
     return f;
 }
 
@@ -446,14 +533,16 @@ void PhysicsWorld::Impl::Fly(btScalar dt) {
     // Frames of parents that have gone are dropped.
     for (auto it = parentFrames.begin(); it != parentFrames.end();)
         it = it->second.object ? std::next(it) : parentFrames.erase(it);
+    lastFrame = nullptr;
     // The walk is bound by fetching the scene objects; ask for them a few flyers ahead.
     constexpr size_t kAhead = 4;
     const SceneObject* lastParent = nullptr;
     const ParentFrame* frame = nullptr;
     for (size_t i = 0; i < flyers.size(); ++i) {
         if (i + kAhead < flyers.size()) {
-            const char* next = reinterpret_cast<const char*>(flyers[i + kAhead].object);
-            for (size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(next + line);
+            SceneObject* next = flyers[i + kAhead].object;
+            __builtin_prefetch(&next->transform().localPosition(), 1);
+            __builtin_prefetch(&next->children());
         }
         Flyer& f = flyers[i];
         Transform& t = f.object->transform();
@@ -462,18 +551,18 @@ void PhysicsWorld::Impl::Fly(btScalar dt) {
             frame = parent ? &FrameOf(*parent) : nullptr;
             lastParent = parent;
         }
-        btVector3 position = ToBt(t.localPosition());
+        Vector3 position;
         if (f.hasMove) {
             f.hasMove = false;
-            position = frame ? ToBt(frame->inverse.MultiplyPoint3x4(FromBt(f.moveTarget))) : f.moveTarget;
+            position = frame ? frame->inverse.MultiplyPoint3x4(f.moveTarget) : f.moveTarget;
         } else {
             f.velocity = (f.velocity + f.gravityStep) * f.linearKeep;
-            position += (frame ? frame->toLocal * f.velocity : f.velocity) * dt;
+            position =
+                t.localPosition() + (frame ? frame->inverse.MultiplyVector(f.velocity) : f.velocity) * dt;
         }
-        f.angular *= f.angularKeep;
-        const btQuaternion turned =
-            Integrate(ToBt(t.localRotation()), frame ? frame->unturn * f.angular : f.angular, dt);
-        t.SetLocalPositionAndRotation(FromBt(position), FromBt(turned));
+        f.angular = f.angular * f.angularKeep;
+        const Vector3 w = frame ? frame->unturn.MultiplyVector(f.angular) : f.angular;
+        t.SetSimulatedLocalPose(position, Integrate(t.localRotation(), w, dt));
     }
 }
 
