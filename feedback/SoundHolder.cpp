@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
+#include "scenes/ArtCache.h"
 
 namespace spindle {
 
@@ -55,7 +56,7 @@ engine::SceneObject* BuildSoundHolder(engine::SceneObject* parent) {
     for (const engine::SoundRecipe& recipe : *recipes) {
         const SourceSettings settings = SettingsOf(recipe.name);
         auto* source = engine::SceneObject::Create(recipe.name, holder)->AddComponent<engine::AudioSource>();
-        source->SetClip(recipe.Render());
+        source->SetClip(artcache::Clip(recipe));  // synthesised when first heard
         source->SetVolume(settings.volume);
         source->SetLoop(settings.loop);
         source->SetPitch(1.f);

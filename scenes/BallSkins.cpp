@@ -4,13 +4,13 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <future>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/math/Mathf.h"
 #include "platform/render/Texture.h"
+#include "scenes/ArtCache.h"
 
 namespace spindle {
 
@@ -305,8 +305,8 @@ std::shared_ptr<engine::Texture> RingBands() {
 }  // namespace
 
 std::vector<BallSkin> MakeBallSkins() {
-    // Each picture is a few hundred thousand pure painter calls, the bulk of building the scene;
-    // the pictures do not depend on one another, so they are painted side by side.
+    // Each picture is a few hundred thousand pure painter calls: painted when a ball first wears
+    // the skin (or the shop shows it), and kept in the build cache for the next run.
     const std::vector<std::pair<std::string, Painter>> painters{{"Skin_Candy", Stripes},
                                                                 {"Skin_Beach", Beach},
                                                                 {"Skin_EightBall", EightBall},
@@ -318,17 +318,15 @@ std::vector<BallSkin> MakeBallSkins() {
                                                                 {"Skin_Tennis", Tennis},
                                                                 {"Skin_Earth", Earth},
                                                                 {"Skin_Lava", Lava}};
-    std::vector<std::future<std::shared_ptr<engine::Texture>>> pictures;
-    for (const auto& [name, paint] : painters)
-        pictures.push_back(std::async(std::launch::async,
-                                      [&name = name, &paint = paint] { return PaintSphere(name, paint); }));
     std::vector<BallSkin> out;
-    for (size_t i = 0; i < painters.size(); ++i) {
-        const std::string& name = painters[i].first;
-        out.push_back({name, Skinned(name, pictures[i].get()), nullptr, nullptr});
+    for (const auto& entry : painters) {
+        const std::string& name = entry.first;
+        auto picture =
+            artcache::Texture(name, [name, paint = entry.second] { return PaintSphere(name, paint); });
+        out.push_back({name, Skinned(name, picture), nullptr, nullptr});
         if (name == "Skin_Planet") {
             out.back().extraMesh = RingMesh(0.66f, 1.0f, 64);
-            out.back().extraMaterial = Skinned("PlanetRing", RingBands());
+            out.back().extraMaterial = Skinned("PlanetRing", artcache::Texture("PlanetRingBands", RingBands));
             out.back().extraMaterial->doubleSided = true;
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/Art.h"
+#include "scenes/ArtCache.h"
 #include "scenes/LoadingDots.h"
 
 namespace spindle {
@@ -45,7 +46,7 @@ void BuildLoadingScene() {
     SceneObject* backdrop = SceneObject::Create("Backdrop", canvas);
     backdrop->AddComponent<engine::RectTransform>()->Stretch();
     auto* gradient = backdrop->AddComponent<engine::Image>();
-    gradient->sprite = art::VerticalGradient(top, bottom);
+    gradient->sprite = artcache::Art("Gradient", art::VerticalGradient, top, bottom);
     gradient->raycastTarget = false;
 
     // The name, with a soft shadow under it.
@@ -59,7 +60,7 @@ void BuildLoadingScene() {
     SceneObject* indicator = SceneObject::Create("Indicator", canvas);
     indicator->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {240, 60}, {0, -300});
     indicator->AddComponent<LoadingDots>();
-    auto dot = art::Dot();
+    auto dot = artcache::Art("Dot", art::Dot, 64);
     for (int i = 0; i < 3; ++i) {
         SceneObject* d = SceneObject::Create("Dot" + std::to_string(i + 1), indicator);
         d->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {44, 44},

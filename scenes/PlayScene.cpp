@@ -45,6 +45,7 @@
 #include "progress/CoinCounter.h"
 #include "scenes/AdsScene.h"
 #include "scenes/Art.h"
+#include "scenes/ArtCache.h"
 #include "scenes/BallScene.h"
 #include "scenes/FigureMeshes.h"
 #include "scenes/FinishRing.h"
@@ -122,7 +123,7 @@ engine::RectTransform* Rect(SceneObject* o) {
 
 void BuildPlayScene() {
     const PlaySceneData d = LoadPlaySceneData();
-    const auto trimShade = art::TrimShade();
+    const auto trimShade = artcache::Texture("TrimShade", art::TrimShade);
 
     // ---- templates
     SceneObject* starTemplate = MakeStarTemplate(d);
@@ -149,7 +150,7 @@ void BuildPlayScene() {
     auto* bgColour = backdrop->AddComponent<BackgroundColorManager>();
     auto* bgPicture = backdrop->AddComponent<BackgroudManager>();
     bgPicture->spri = bgRenderer;
-    bgPicture->bgSprites = art::BackgroundPatterns();
+    bgPicture->bgSprites = artcache::Sprites("BackgroundPatterns", art::BackgroundPatterns);
 
     // ---- the look of a smash, which every floor copies (made after the backdrop, whose own
     // generator takes the first seed of the sequence)
@@ -202,13 +203,13 @@ void BuildPlayScene() {
     SceneObject* counter = SceneObject::Create("StarCounter", canvas);
     Rect(counter)->Place({1, 1}, {240, 104}, {-160, -110});
     auto* pill = counter->AddComponent<engine::Image>();
-    pill->sprite = art::Pill();
+    pill->sprite = artcache::Art("Pill", art::Pill, 256, 112);
     pill->color = {1, 1, 1, 0.72f};
     pill->raycastTarget = false;
     SceneObject* icon = SceneObject::Create("StarIcon", counter);
     Rect(icon)->Place({0, 0.5f}, {84, 84}, {58, 0});
     auto* iconImage = icon->AddComponent<engine::Image>();
-    iconImage->sprite = art::Star();
+    iconImage->sprite = artcache::Art("Star", art::Star, 96);
     iconImage->raycastTarget = false;
     SceneObject* label = SceneObject::Create("StarText", counter);
     Rect(label)->Place({1, 0.5f}, {130, 90}, {-72, 0});

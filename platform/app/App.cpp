@@ -19,6 +19,7 @@
 #include "platform/app/WindowedLoop.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
+#include "platform/core/BuildCache.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -165,6 +166,9 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
 
         PreferenceStore store((std::filesystem::path(dataDir) / "prefs.db").string());
         PreferenceStore::SetCurrent(&store);
+        // What the game paints and synthesises at run time, kept for the next run.
+        BuildCache buildCache((std::filesystem::path(dataDir) / "build-cache").string());
+        BuildCache::SetCurrent(&buildCache);
         // Pending writes reach the file when the application leaves the screen or quits.
         engine.SubscribeAppEvents([&store](AppEvent e) {
             if (e != AppEvent::Foreground) store.Save();

@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 Texture::Texture(int width, int height, std::string name)
@@ -15,7 +17,30 @@ Texture::Texture(int width, int height, std::string name)
       height_(std::max(1, height)),
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
 
+std::shared_ptr<Texture> Texture::Deferred(std::string name, Maker make) {
+    auto t = std::make_shared<Texture>(1, 1, std::move(name));
+    t->make_ = std::move(make);
+    return t;
+}
+
+void Texture::Make() const {
+    Maker make = std::move(make_);
+    make_ = nullptr;
+    std::shared_ptr<Texture> made = make ? make() : nullptr;
+    if (!made) return;
+    auto* self = const_cast<Texture*>(this);
+    made->Made();
+    width_ = made->width_;
+    height_ = made->height_;
+    pixels_ = std::move(made->pixels_);
+    self->filter = made->filter;
+    self->wrap = made->wrap;
+    self->alphaOnly = made->alphaOnly;
+    ++version_;
+}
+
 void Texture::SetPixel(int x, int y, const Color& c) {
+    Made();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
@@ -26,6 +51,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+    Made();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
@@ -33,6 +59,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::Fill(const Color& c) {
+    Made();
     uint8_t b[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(b, b + 4, &pixels_[i]);
     ++version_;

@@ -2,8 +2,14 @@
 // An RGBA8 image in memory. The game draws its pictures procedurally into textures (stars, coins,
 // icons, splats, glyph atlases); a renderer uploads a texture to the GPU on first use and again
 // whenever its version changes.
+//
+// A deferred texture is painted when it is first used (its size, pixels or version read): a scene
+// can hold every picture it may show and pay only for those it does show. Its filter, wrap and
+// alphaOnly are those of the texture made, once it is made: readers take version() first (the
+// renderer does).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,12 +27,18 @@ public:
     static std::shared_ptr<Texture> Create(int width, int height, std::string name = "Texture") {
         return std::make_shared<Texture>(width, height, std::move(name));
     }
+    using Maker = std::function<std::shared_ptr<Texture>()>;
+    // A texture that `make` paints when it is first used (see the class comment).
+    static std::shared_ptr<Texture> Deferred(std::string name, Maker make);
+    // Whether its pixels exist yet (always, but for a deferred texture not yet used).
+    bool made() const { return !make_; }
 
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return Made().width_; }
+    int height() const { return Made().height_; }
     // Row-major, bottom row first (texture coordinate v = 0 is the first row), 4 bytes a pixel.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const { return Made().pixels_; }
     std::vector<uint8_t>& mutablePixels() {
+        Made();
         ++version_;
         return pixels_;
     }
@@ -34,8 +46,11 @@ public:
     Color GetPixel(int x, int y) const;
     void Fill(const Color& c);
     // Bumps the version after direct writes through mutablePixels() are done.
-    void Apply() { ++version_; }
-    uint64_t version() const { return version_; }
+    void Apply() {
+        Made();
+        ++version_;
+    }
+    uint64_t version() const { return Made().version_; }
 
     Filter filter = Filter::Bilinear;
     Wrap wrap = Wrap::Clamp;
@@ -43,9 +58,16 @@ public:
     bool alphaOnly = false;
 
 private:
-    int width_, height_;
-    std::vector<uint8_t> pixels_;
-    uint64_t version_ = 1;
+    const Texture& Made() const {
+        if (make_) Make();
+        return *this;
+    }
+    void Make() const;
+
+    mutable int width_, height_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable uint64_t version_ = 1;
+    mutable Maker make_;
 };
 
 }  // namespace engine

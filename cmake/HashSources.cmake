@@ -1,0 +1,17 @@
+# Writes OUT, a header defining SC_ART_RECIPE as one hash of the contents of FILES (paths joined
+# by "|"). OUT is left untouched when the hash is the same, so nothing is rebuilt for it.
+string(REPLACE "|" ";" files "${FILES}")
+set(all "")
+foreach(f ${files})
+    file(SHA256 ${f} h)
+    string(APPEND all "${h}")
+endforeach()
+string(SHA256 recipe "${all}")
+string(SUBSTRING ${recipe} 0 32 recipe)
+set(text "#pragma once\n// Made by cmake/HashSources.cmake: a hash of the code that paints and synthesises.\n#define SC_ART_RECIPE \"${recipe}\"\n")
+if(EXISTS ${OUT})
+    file(READ ${OUT} old)
+endif()
+if(NOT old STREQUAL text)
+    file(WRITE ${OUT} "${text}")
+endif()
