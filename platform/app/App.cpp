@@ -15,6 +15,7 @@
 #include "platform/app/InputCommands.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/Recorder.h"
+#include "platform/app/RunStats.h"
 #include "platform/app/StateDump.h"
 #include "platform/app/WindowedLoop.h"
 #include "platform/audio/AudioSystem.h"
@@ -232,10 +233,16 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         if (engine.sceneNames().empty()) engine.RegisterScene("Empty", [] {});
         engine.LoadSceneNow(options.scene.empty() ? engine.sceneNames().front() : options.scene);
 
+        // Frame figures: for --stats, and for the window's F3 overlay.
+        std::unique_ptr<RunStats> stats;
+        if (options.stats || renderer) stats = std::make_unique<RunStats>(options.stats);
+        ctx.stats = stats.get();
+
         if (renderer)
             RunWindowedLoop(ctx, script);
         else
             RunHeadlessLoop(ctx, script);
+        if (options.stats) std::cout << stats->Report() << std::flush;
 
         if (recorder) recorder->Finish(ctx.end == AppContext::End::Kill);
         if (ctx.end == AppContext::End::Kill) {

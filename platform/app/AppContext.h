@@ -12,6 +12,7 @@
 namespace engine {
 
 class Engine;
+class RunStats;
 class PreferenceStore;
 class ScriptCommands;
 class StateDump;
@@ -40,6 +41,8 @@ struct AppContext {
     std::function<bool(const std::string& path)> screenshot;
     // The round as a self-playing tool sees it; filled in by the game.
     TowerReader tower;
+    // Figures of the frames (--stats, the window's F3 overlay), when they are kept.
+    RunStats* stats = nullptr;
 
     void Fail(int code, std::string message) {
         end = End::Quit;

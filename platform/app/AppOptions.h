@@ -33,6 +33,7 @@ struct AppOptions {
     std::string deviceTime;          // --device-time ISO 8601 local time
     std::optional<double> uptime;    // --uptime seconds
     bool debugConsole = false;       // --debug-console
+    bool stats = false;              // --stats: frame figures printed at the end of the run
     std::string record;              // --record FILE: the session's inputs, as a script
 };
 

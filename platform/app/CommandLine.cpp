@@ -77,6 +77,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
     Checked uptime;
     uptime.Add(cli, "--uptime", "Device up-time at start, in seconds");
     cli.add_flag("--debug-console", out.debugConsole, "Show the on-screen debug console");
+    cli.add_flag("--stats", out.stats, "Print frame times, draw calls, physics step time and peak memory at the end");
     cli.add_option("--record", out.record, "Write the session's inputs to this file as a script");
 
     try {

@@ -1,5 +1,6 @@
 #include "platform/app/MainLoop.h"
 
+#include "platform/app/RunStats.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/net/WebWorker.h"
@@ -39,7 +40,9 @@ void RunHeadlessLoop(AppContext& ctx, const std::vector<ScriptLine>& script) {
         // so the same run logs the same lines in the same frames.
         if (WebWorker* web = ctx.engine.GetSystem<WebWorker>(); web && web->pending() > 0)
             web->WaitIdle(std::chrono::seconds(15));
+        if (ctx.stats) ctx.stats->BeginFrame();
         ctx.engine.Frame();
+        if (ctx.stats) ctx.stats->EndFrame(ctx.engine);
         for (auto& f : ctx.perFrame) f(ctx);
     }
     if (ctx.end == AppContext::End::Running) ctx.end = AppContext::End::Quit;

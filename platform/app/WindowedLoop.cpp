@@ -5,9 +5,13 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
+#include <imgui.h>
+
 #include "platform/app/MainLoop.h"
+#include "platform/app/RunStats.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/net/WebWorker.h"
@@ -69,7 +73,8 @@ Vector2 ToCanvas(RenderSystem* renderer, int x, int y) {
     return {static_cast<float>(x), UiDrawList::kCanvasHeight - static_cast<float>(y)};
 }
 
-void PumpEvents(AppContext& ctx, RenderSystem* renderer, UiSystem& ui) {
+void PumpEvents(AppContext& ctx, RenderSystem* renderer, UiSystem& ui,
+                const std::function<void()>& toggleOverlay) {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -99,6 +104,11 @@ void PumpEvents(AppContext& ctx, RenderSystem* renderer, UiSystem& ui) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (ev.key.repeat) break;
+                // F3 shows and hides the frame figures; the game never sees it.
+                if (ev.key.keysym.sym == SDLK_F3) {
+                    if (ev.type == SDL_KEYDOWN) toggleOverlay();
+                    break;
+                }
                 KeyCode key = KeyOf(ev.key.keysym.sym);
                 if (key == KeyCode::None) break;
                 bool down = ev.type == SDL_KEYDOWN;
@@ -125,11 +135,32 @@ void RunWindowedLoop(AppContext& ctx, const std::vector<ScriptLine>& script) {
     if (renderer && renderer->backend() == RenderSystem::Backend::Gl && SDL_GL_GetCurrentContext())
         SDL_GL_SetSwapInterval(1);
 
+    // The frame figures over the game while F3 has them shown (Dear ImGui runs only then).
+    int overlayDrawer = 0;
+    const auto toggleOverlay = [&] {
+        RenderSystem* r = RenderSystem::Get();
+        if (!r || !ctx.stats) return;
+        if (overlayDrawer) {
+            r->RemoveImmediateModeDrawer(overlayDrawer);
+            overlayDrawer = 0;
+            return;
+        }
+        overlayDrawer = r->AddImmediateModeDrawer([stats = ctx.stats] {
+            ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_Always);
+            ImGui::SetNextWindowBgAlpha(0.6f);
+            ImGui::Begin("Frame figures", nullptr,
+                         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                             ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing);
+            ImGui::TextUnformatted(stats->OverlayText().c_str());
+            ImGui::End();
+        });
+    };
+
     auto last = SteadyClock::now();
     auto deadline = last;
     while (true) {
         renderer = RenderSystem::Get();
-        PumpEvents(ctx, renderer, ui);
+        PumpEvents(ctx, renderer, ui, toggleOverlay);
         if (ctx.end != AppContext::End::Running) break;
         if (player.active() && !player.Advance()) break;
         if (ShouldStop(ctx, player.active())) break;
@@ -142,7 +173,9 @@ void RunWindowedLoop(AppContext& ctx, const std::vector<ScriptLine>& script) {
         auto now = SteadyClock::now();
         double delta = std::chrono::duration<double>(now - last).count();
         last = now;
+        if (ctx.stats) ctx.stats->BeginFrame();
         ctx.engine.Frame(delta);
+        if (ctx.stats) ctx.stats->EndFrame(ctx.engine);
         for (auto& f : ctx.perFrame) f(ctx);
 
         // Pacing to the target frame rate; a frame that ran late does not make the next ones hurry.
@@ -160,6 +193,8 @@ void RunWindowedLoop(AppContext& ctx, const std::vector<ScriptLine>& script) {
             deadline = SteadyClock::now();
         }
     }
+    if (overlayDrawer)
+        if (RenderSystem* r = RenderSystem::Get()) r->RemoveImmediateModeDrawer(overlayDrawer);
     Quit(ctx);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/math/Bounds.h"
@@ -15,7 +16,19 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(double dt) {
+    const auto start = std::chrono::steady_clock::now();
     impl_->Step(static_cast<btScalar>(dt));
+    // A run that never asks keeps only the last few.
+    if (impl_->stepTimes.size() >= 256)
+        impl_->stepTimes.erase(impl_->stepTimes.begin(), impl_->stepTimes.begin() + 128);
+    impl_->stepTimes.push_back(
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+std::vector<float> PhysicsWorld::TakeStepTimes() {
+    std::vector<float> out;
+    out.swap(impl_->stepTimes);
+    return out;
 }
 
 Vector3 PhysicsWorld::gravity() const {
@@ -154,6 +167,7 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
         if (c->collider) ++s.colliders;
     s.bodies = static_cast<int>(impl_->active.size() + impl_->flyers.size()) + impl_->carriedBodies;
     s.groups = impl_->groupsInWorld;
+    s.flyers = static_cast<int>(impl_->flyers.size());
     s.bulletObjects = impl_->world.getNumCollisionObjects();
     s.sweepsLastStep = impl_->sweeps;
     for (auto& [mesh, cm] : impl_->cooked)

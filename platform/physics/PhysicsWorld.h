@@ -93,6 +93,10 @@ public:
     // Brings the world up to the scene (steps 1 and 2 above) without stepping; queries do it.
     void SyncTransforms();
 
+    // How long each physics step has taken (contact calls included) since the last call, in
+    // milliseconds: for frame statistics.
+    std::vector<float> TakeStepTimes();
+
     // Counts for tests and benchmarks.
     struct Stats {
         int colliders = 0;       // colliders in the world
@@ -101,6 +105,7 @@ public:
         int sweepsLastStep = 0;  // collider sweeps made by the last step
         int cookedMeshes = 0;    // collision meshes cooked and still in use
         int groups = 0;          // groups of carried colliders in the world
+        int flyers = 0;          // dynamic bodies without colliders, moved by the world itself
     };
     Stats stats() const;
 

@@ -169,6 +169,7 @@ struct PhysicsWorld::Impl {
     bool structureDirty = false;
     uint32_t nextSerial = 1;
 
+    std::vector<float> stepTimes;  // milliseconds per step, until taken (PhysicsWorld::TakeStepTimes)
     std::vector<Touch> touches, previous;
     std::vector<Event> events;
     std::vector<detail::SweepHit> hits;
