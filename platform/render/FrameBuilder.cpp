@@ -170,8 +170,12 @@ void FrameBuilder::AddMeshInstance(const std::shared_ptr<Mesh>& mesh, int subMes
         auto [it, fresh] = opaqueIndex_.try_emplace(key, static_cast<uint32_t>(opaqueBatches_.size()));
         if (fresh) {
             opaqueBatches_.push_back(proto());
-            if (opaqueInstances_.size() < opaqueBatches_.size()) opaqueInstances_.emplace_back();
+            if (opaqueInstances_.size() < opaqueBatches_.size()) {
+                opaqueInstances_.emplace_back();
+                opaqueDepths_.emplace_back();
+            }
             opaqueInstances_[it->second].clear();
+            opaqueDepths_[it->second].clear();
         }
         index = it->second;
         lastKey_ = key;
@@ -179,6 +183,7 @@ void FrameBuilder::AddMeshInstance(const std::shared_ptr<Mesh>& mesh, int subMes
         hasLastKey_ = true;
     }
     FillInstance(opaqueInstances_[index].emplace_back(), model, color);
+    opaqueDepths_[index].push_back(depth);
 }
 
 void FrameBuilder::CollectMeshes(RenderWorld& world, FramePlan& plan) {
@@ -241,9 +246,16 @@ void FrameBuilder::FlushOpaque(FramePlan& plan) {
     for (uint32_t i : order) {
         MeshBatch b = opaqueBatches_[i];
         const auto& inst = opaqueInstances_[i];
+        const auto& depth = opaqueDepths_[i];
         b.firstInstance = static_cast<uint32_t>(plan.instances.size());
         b.instanceCount = static_cast<uint32_t>(inst.size());
-        plan.instances.insert(plan.instances.end(), inst.begin(), inst.end());
+        // Nearest first inside a batch: what stands in front is drawn before what it hides, so the
+        // depth test spares the hidden fragments their shading (a tower's floors cover each other).
+        sortScratch_.resize(inst.size());
+        for (uint32_t k = 0; k < sortScratch_.size(); ++k) sortScratch_[k] = k;
+        std::stable_sort(sortScratch_.begin(), sortScratch_.end(),
+                         [&](uint32_t x, uint32_t y) { return depth[x] < depth[y]; });
+        for (uint32_t k : sortScratch_) plan.instances.push_back(inst[k]);
         plan.opaque.push_back(std::move(b));
     }
 }

@@ -63,6 +63,8 @@ private:
     bool hasLastKey_ = false;
     std::vector<MeshBatch> opaqueBatches_;
     std::vector<std::vector<InstanceData>> opaqueInstances_;
+    std::vector<std::vector<float>> opaqueDepths_;  // each instance's distance along the view
+    std::vector<uint32_t> sortScratch_;
     std::vector<Pending> transparentItems_;
     std::vector<MeshBatch> transparentProto_;
     std::shared_ptr<Mesh> spriteQuad_, billboardQuad_;

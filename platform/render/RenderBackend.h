@@ -25,6 +25,8 @@ public:
     virtual SDL_Window* window() const { return nullptr; }
     // The window's size in window coordinates (what mouse events report).
     virtual void windowSize(int& w, int& h) const = 0;
+    // The world lit per pixel rather than per vertex.
+    virtual void SetPerPixelLighting(bool /*perPixel*/) {}
     virtual bool immediateModeWantsPointer() const { return false; }
     virtual bool immediateModeWantsKeyboard() const { return false; }
 };

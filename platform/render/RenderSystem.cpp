@@ -35,9 +35,15 @@ RenderSystem* RenderSystem::Install(Engine& engine, Backend backend, const Windo
     if (!rs) rs = &engine.AddSystem<RenderSystem>();
     rs->plan_.Clear();
     rs->impl_ = std::move(impl);
+    rs->impl_->SetPerPixelLighting(rs->perPixel_);
     rs->backend_ = backend;
     rs->planFrame_ = -1;
     return rs;
+}
+
+void RenderSystem::SetPerPixelLighting(bool perPixel) {
+    perPixel_ = perPixel;
+    if (impl_) impl_->SetPerPixelLighting(perPixel);
 }
 
 RenderSystem* RenderSystem::Get() {

@@ -75,6 +75,12 @@ public:
     // Headless runs with a GL backend draw only when a screenshot is asked for (the state the last
     // frame left), so a scripted run pays for the frames it shows and no others.
     void SetDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
+    // Lighting worked out per pixel (sharper highlights on coarse models) instead of per vertex,
+    // the default, which spares a software rasteriser or a weak GPU much of its fragment work. A
+    // quality setting (the quality levels' multisampling and render scale are the others);
+    // double-sided surfaces are always lit per pixel.
+    void SetPerPixelLighting(bool perPixel);
+    bool perPixelLighting() const { return perPixel_; }
 
     using Stats = FrameStats;  // drawCalls, triangles, instances
     // Counted by both backends, Null included (Dear ImGui's own calls are not counted).
@@ -101,6 +107,7 @@ private:
     int64_t renderedFrame_ = -1;      // the last frame Render ran in
     int64_t drawnFrame_ = -1;         // the last frame drawn on demand
     bool drawOnDemand_ = false;
+    bool perPixel_ = false;
     void Draw();
 };
 

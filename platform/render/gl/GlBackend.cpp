@@ -7,6 +7,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -135,6 +136,14 @@ bool GlBackend::Init(bool offscreenDriver, int width, int height, const std::str
 
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
+    for (auto [sampler, wrap] :
+         {std::pair{&flatSampler_, GL_CLAMP_TO_EDGE}, std::pair{&flatRepeatSampler_, GL_REPEAT}}) {
+        glGenSamplers(1, sampler);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, wrap);
+    }
 
     glGenVertexArrays(1, &dynamicVao_);
     glGenBuffers(1, &dynamicVbo_);
@@ -177,19 +186,31 @@ bool GlBackend::Init(bool offscreenDriver, int width, int height, const std::str
 }
 
 bool GlBackend::BuildPrograms(std::string& error) {
-    worldProgram_ = gl::BuildProgram(gl::kWorldVertex, gl::kWorldFragment, error);
-    if (!worldProgram_) return false;
+    const std::string textured = "#version 330 core\n#define FLAT 0\n";
+    const std::string flat = "#version 330 core\n#define FLAT 1\n";
+    const std::string vertexTextured = textured + gl::kWorldVertex, fragmentTextured = textured + gl::kWorldFragment;
+    const std::string vertexFlat = flat + gl::kWorldVertex, fragmentFlat = flat + gl::kWorldFragment;
+    for (auto [program, vertex, fragment] :
+         {std::tuple{&vertexLit_, vertexTextured.c_str(), fragmentTextured.c_str()},
+          std::tuple{&flatLit_, vertexFlat.c_str(), fragmentFlat.c_str()},
+          std::tuple{&pixelLit_, gl::kWorldPixelVertex, gl::kWorldPixelFragment}}) {
+        WorldProgram& p = *program;
+        p.id = gl::BuildProgram(vertex, fragment, error);
+        if (!p.id) return false;
+        auto w = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+        p.viewProj = w("u_viewProj"), p.lit = w("u_lit"), p.hasTexture = w("u_hasTexture");
+        p.alphaOnly = w("u_alphaOnly"), p.round = w("u_round"), p.texture = w("u_texture");
+        p.cameraPos = w("u_cameraPos"), p.lightDir = w("u_lightDir"), p.lightColor = w("u_lightColor");
+        p.ambient = w("u_ambient"), p.rimColor = w("u_rimColor"), p.rimStrength = w("u_rimStrength");
+        p.rimPower = w("u_rimPower"), p.specular = w("u_specular");
+    }
     backgroundProgram_ = gl::BuildProgram(gl::kBackgroundVertex, gl::kBackgroundFragment, error);
     if (!backgroundProgram_) return false;
     uiProgram_ = gl::BuildProgram(gl::kUiVertex, gl::kUiFragment, error);
     if (!uiProgram_) return false;
-    auto w = [&](const char* n) { return glGetUniformLocation(worldProgram_, n); };
-    world_ = {w("u_viewProj"), w("u_lit"),         w("u_hasTexture"), w("u_alphaOnly"),  w("u_round"),
-              w("u_texture"),  w("u_cameraPos"),   w("u_lightDir"),   w("u_lightColor"), w("u_ambient"),
-              w("u_rimColor"), w("u_rimStrength"), w("u_rimPower"),   w("u_specular")};
     auto b = [&](const char* n) { return glGetUniformLocation(backgroundProgram_, n); };
-    background_ = {b("u_top"),       b("u_bottom"),  b("u_tint"),   b("u_hasTexture"),
-                   b("u_alphaOnly"), b("u_texture"), b("u_uvRect"), b("u_cover")};
+    background_ = {b("u_top"),     b("u_bottom"), b("u_tint"),  b("u_hasTexture"), b("u_alphaOnly"),
+                   b("u_texture"), b("u_uvRect"), b("u_cover"), b("u_depth")};
     auto u = [&](const char* n) { return glGetUniformLocation(uiProgram_, n); };
     ui_ = {u("u_canvas"), u("u_hasTexture"), u("u_alphaOnly"), u("u_texture")};
     return true;
@@ -217,7 +238,9 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(5, buffers);
         GLuint arrays[] = {emptyVao_, dynamicVao_, uiVao_};
         glDeleteVertexArrays(3, arrays);
-        glDeleteProgram(worldProgram_);
+        for (WorldProgram* p : {&vertexLit_, &flatLit_, &pixelLit_}) glDeleteProgram(p->id);
+        GLuint samplers[] = {flatSampler_, flatRepeatSampler_};
+        glDeleteSamplers(2, samplers);
         glDeleteProgram(backgroundProgram_);
         glDeleteProgram(uiProgram_);
         SDL_GL_MakeCurrent(window_, nullptr);
@@ -442,9 +465,16 @@ void GlBackend::BindTexture(GLint hasLoc, GLint alphaLoc, const std::shared_ptr<
     if (!id) glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void GlBackend::DrawBackground(const FramePlan& plan, int vw, int vh) {
+void GlBackend::DrawBackground(const FramePlan& plan, int vw, int vh, bool behindScene) {
     glUseProgram(backgroundProgram_);
-    glDisable(GL_DEPTH_TEST);
+    // Behind a scene already drawn, at the far plane: only the pixels the scene left are shaded.
+    if (behindScene) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glUniform1f(background_.depth, behindScene ? 1.0f : 0.0f);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Opaque);
@@ -454,6 +484,9 @@ void GlBackend::DrawBackground(const FramePlan& plan, int vw, int vh) {
     set(background_.tint, plan.backgroundTint);
     glUniform1i(background_.texture, 0);
     BindTexture(background_.hasTexture, background_.alphaOnly, plan.backgroundTexture);
+    glBindSampler(0, plan.backgroundTexture && plan.backgroundTexture->wrap == Texture::Wrap::Repeat
+                         ? flatRepeatSampler_
+                         : flatSampler_);
     const Rect& r = plan.backgroundUv;
     glUniform4f(background_.uvRect, r.x, r.y, r.width, r.height);
     // Cover: the picture fills the view; the longer side is cropped, the aspect kept.
@@ -465,6 +498,7 @@ void GlBackend::DrawBackground(const FramePlan& plan, int vw, int vh) {
         glUniform2f(background_.cover, 1.0f, pic / view);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindSampler(0, 0);
 }
 
 void GlBackend::DrawBatches(const std::vector<MeshBatch>& batches, bool opaquePass) {
@@ -483,9 +517,14 @@ void GlBackend::DrawBatches(const std::vector<MeshBatch>& batches, bool opaquePa
         } else {
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
-        glUniform1i(world_.lit, b.lit);
-        glUniform1i(world_.round, b.material->shading() == Shading::Particle && !b.texture);
-        BindTexture(world_.hasTexture, world_.alphaOnly, b.texture);
+        const GLuint texture = TextureFor(b.texture);
+        const bool round = b.material->shading() == Shading::Particle && !b.texture;
+        UseWorld(WorldFor(b, texture != 0 || round));
+        glUniform1i(world_->lit, b.lit);
+        if (world_ != &flatLit_) {
+            glUniform1i(world_->round, round);
+            BindTexture(world_->hasTexture, world_->alphaOnly, b.texture);
+        }
         glBindVertexArray(g->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
@@ -523,11 +562,12 @@ void GlBackend::DrawTrails(const FramePlan& plan) {
     glVertexAttrib4f(9, 0, 0, 1, 1);
     glVertexAttrib3f(1, 0, 0, 0);
     glDisable(GL_CULL_FACE);
-    glUniform1i(world_.lit, 0);
-    glUniform1i(world_.round, 0);
+    UseWorld(perPixel_ ? pixelLit_ : vertexLit_);
+    glUniform1i(world_->lit, 0);
+    glUniform1i(world_->round, 0);
     for (const DynamicBatch& b : plan.trails) {
         SetBlend(b.material->blend() == BlendMode::Opaque ? BlendMode::Alpha : b.material->blend());
-        BindTexture(world_.hasTexture, world_.alphaOnly, b.texture);
+        BindTexture(world_->hasTexture, world_->alphaOnly, b.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        Offset(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
     }
@@ -536,6 +576,7 @@ void GlBackend::DrawTrails(const FramePlan& plan) {
 void GlBackend::DrawUi(const UiDrawList& ui) {
     if (ui.commands.empty() || ui.indices.empty()) return;
     glUseProgram(uiProgram_);
+    glBindSampler(0, flatSampler_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Alpha);
@@ -553,6 +594,7 @@ void GlBackend::DrawUi(const UiDrawList& ui) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                        Offset(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
     }
+    glBindSampler(0, 0);
 }
 
 void GlBackend::RunImmediateMode(const std::vector<std::function<void()>>& drawers, int dw, int dh) {
@@ -566,6 +608,37 @@ void GlBackend::RunImmediateMode(const std::vector<std::function<void()>>& drawe
         if (d) d();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+GlBackend::WorldProgram& GlBackend::WorldFor(const MeshBatch& b, bool textured) {
+    if (perPixel_ || (b.lit && !b.cull)) return pixelLit_;
+    return textured ? vertexLit_ : flatLit_;
+}
+
+void GlBackend::UseWorld(WorldProgram& p) {
+    if (world_ == &p) return;
+    world_ = &p;
+    glUseProgram(p.id);
+}
+
+// The frame's camera and light, set in each world program.
+void GlBackend::SetWorldUniforms(WorldProgram& p, const FramePlan& plan) {
+    glUseProgram(p.id);
+    Matrix4x4 vp = plan.projection * plan.view;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, vp.data());
+    glUniform1i(p.texture, 0);
+    glUniform3f(p.cameraPos, plan.cameraPosition.x, plan.cameraPosition.y, plan.cameraPosition.z);
+    RenderSettings s;
+    if (Engine* e = Engine::TryCurrent()) s = RenderWorld::Of(*e).settings();
+    Vector3 l = (-s.lightDirection).normalized();  // toward the light
+    glUniform3f(p.lightDir, l.x, l.y, l.z);
+    float k = s.lightIntensity;
+    glUniform3f(p.lightColor, s.lightColor.r * k, s.lightColor.g * k, s.lightColor.b * k);
+    glUniform3f(p.ambient, s.ambientLight.r, s.ambientLight.g, s.ambientLight.b);
+    glUniform3f(p.rimColor, s.rimColor.r, s.rimColor.g, s.rimColor.b);
+    glUniform1f(p.rimStrength, s.rimStrength);
+    glUniform1f(p.rimPower, std::max(0.1f, s.rimPower));
+    glUniform1f(p.specular, s.specular);
 }
 
 void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void()>>& immediateDrawers) {
@@ -595,7 +668,8 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
     glViewport(sx, sy, sw, sh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(sx, sy, sw, sh);
-    if (plan.hasCamera && plan.clearColor) {
+    // The backdrop covers the view: the camera's colour would only be painted over.
+    if (plan.hasCamera && plan.clearColor && !plan.hasBackground) {
         glClearColor(plan.clear.r, plan.clear.g, plan.clear.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -605,24 +679,10 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(InstanceData)),
                      plan.instances.data(), GL_STREAM_DRAW);
     }
-    if (plan.hasBackground) DrawBackground(plan, sw, sh);
+    if (plan.hasBackground && !plan.hasCamera) DrawBackground(plan, sw, sh, false);
     if (plan.hasCamera) {
-        glUseProgram(worldProgram_);
-        Matrix4x4 vp = plan.projection * plan.view;
-        glUniformMatrix4fv(world_.viewProj, 1, GL_FALSE, vp.data());
-        glUniform1i(world_.texture, 0);
-        glUniform3f(world_.cameraPos, plan.cameraPosition.x, plan.cameraPosition.y, plan.cameraPosition.z);
-        RenderSettings s;
-        if (Engine* e = Engine::TryCurrent()) s = RenderWorld::Of(*e).settings();
-        Vector3 l = s.lightDirection.normalized();
-        glUniform3f(world_.lightDir, l.x, l.y, l.z);
-        float k = s.lightIntensity;
-        glUniform3f(world_.lightColor, s.lightColor.r * k, s.lightColor.g * k, s.lightColor.b * k);
-        glUniform3f(world_.ambient, s.ambientLight.r, s.ambientLight.g, s.ambientLight.b);
-        glUniform3f(world_.rimColor, s.rimColor.r, s.rimColor.g, s.rimColor.b);
-        glUniform1f(world_.rimStrength, s.rimStrength);
-        glUniform1f(world_.rimPower, std::max(0.1f, s.rimPower));
-        glUniform1f(world_.specular, s.specular);
+        for (WorldProgram* p : {&vertexLit_, &flatLit_, &pixelLit_}) SetWorldUniforms(*p, plan);
+        world_ = nullptr;
         // Meshes wind clockwise seen from their front (the engine's left-handed convention).
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
@@ -630,6 +690,10 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         DrawBatches(plan.opaque, true);
+        if (plan.hasBackground) {
+            DrawBackground(plan, sw, sh, true);
+            world_ = nullptr;
+        }
         glDepthMask(GL_FALSE);
         DrawBatches(plan.transparent, false);
         DrawBatches(plan.sprites, false);

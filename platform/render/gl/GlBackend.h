@@ -27,6 +27,7 @@ public:
 
     bool drawsFrames() const override { return true; }
     void Draw(const FramePlan& plan, const std::vector<std::function<void()>>& immediateDrawers) override;
+    void SetPerPixelLighting(bool perPixel) override { perPixel_ = perPixel; }
     void ProcessEvent(const SDL_Event& e) override;
     bool Screenshot(const std::string& pngPath) override;
     SDL_Window* window() const override { return window_; }
@@ -58,7 +59,7 @@ private:
 
     void SetBlend(BlendMode b);
     void BindTexture(GLint hasLoc, GLint alphaLoc, const std::shared_ptr<Texture>& texture);
-    void DrawBackground(const FramePlan& plan, int vw, int vh);
+    void DrawBackground(const FramePlan& plan, int vw, int vh, bool behindScene);
     void DrawBatches(const std::vector<MeshBatch>& batches, bool opaquePass);
     void DrawTrails(const FramePlan& plan);
     void DrawUi(const UiDrawList& ui);
@@ -70,13 +71,23 @@ private:
     ImGuiContext* imgui_ = nullptr;
     bool imguiReady_ = false;
 
-    GLuint worldProgram_ = 0, backgroundProgram_ = 0, uiProgram_ = 0;
-    struct {
+    // The world's programs: lit per vertex (the default; "flat" for untextured surfaces) and per
+    // pixel (a setting, and always for double-sided surfaces, whose back faces need the flipped
+    // normal).
+    struct WorldProgram {
+        GLuint id = 0;
         GLint viewProj, lit, hasTexture, alphaOnly, round, texture, cameraPos, lightDir, lightColor, ambient,
             rimColor, rimStrength, rimPower, specular;
-    } world_{};
+    };
+    WorldProgram vertexLit_{}, flatLit_{}, pixelLit_{};
+    WorldProgram* world_ = &vertexLit_;  // the program in use while drawing the world
+    bool perPixel_ = false;
+    GLuint backgroundProgram_ = 0, uiProgram_ = 0;
+    void UseWorld(WorldProgram& p);
+    WorldProgram& WorldFor(const MeshBatch& b, bool textured);
+    void SetWorldUniforms(WorldProgram& p, const FramePlan& plan);
     struct {
-        GLint top, bottom, tint, hasTexture, alphaOnly, texture, uvRect, cover;
+        GLint top, bottom, tint, hasTexture, alphaOnly, texture, uvRect, cover, depth;
     } background_{};
     struct {
         GLint canvas, hasTexture, alphaOnly, texture;
@@ -86,6 +97,9 @@ private:
     GLuint dynamicVao_ = 0, dynamicVbo_ = 0, dynamicIbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     GLuint emptyVao_ = 0;
+    // Pictures drawn flat at about their own size (the interface, the backdrop) are sampled from
+    // their full-size level only: no mipmap lookups per pixel.
+    GLuint flatSampler_ = 0, flatRepeatSampler_ = 0;
 
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;

@@ -5,7 +5,7 @@
 namespace engine::gl {
 
 // Instance attributes: 4..7 model matrix columns, 8 colour, 9 texture rectangle.
-const char* const kWorldVertex = R"(#version 330 core
+const char* const kWorldPixelVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -22,8 +22,13 @@ void main() {
     vec4 world = i_model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
     mat3 m = mat3(i_model);
-    // The inverse transpose keeps normals right under uneven scales; a flattened object keeps its own.
-    v_normal = abs(determinant(m)) > 1e-12 ? transpose(inverse(m)) * a_normal : m * a_normal;
+    // The inverse transpose keeps normals right under uneven scales: the cofactor matrix is the
+    // same up to the determinant, whose sign is kept (the fragment stage normalises). A flattened
+    // object keeps its own normal.
+    vec3 c0 = cross(m[1], m[2]);
+    float det = dot(m[0], c0);
+    v_normal = abs(det) > 1e-12 ? mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * (a_normal * sign(det))
+                                : m * a_normal;
     v_uv = i_uvRect.xy + a_uv * i_uvRect.zw;
     v_color = a_color * i_color;
     gl_Position = u_viewProj * world;
@@ -31,8 +36,8 @@ void main() {
 )";
 
 // Candy shading: half-Lambert wrap (soft, never black), a small highlight, and a rim light that
-// brightens silhouettes against the backdrop.
-const char* const kWorldFragment = R"(#version 330 core
+// brightens silhouettes against the backdrop. Per pixel: the high-quality form.
+const char* const kWorldPixelFragment = R"(#version 330 core
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -43,7 +48,7 @@ uniform bool u_alphaOnly;
 uniform bool u_round;
 uniform sampler2D u_texture;
 uniform vec3 u_cameraPos;
-uniform vec3 u_lightDir;
+uniform vec3 u_lightDir;  // toward the light, unit length
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_rimColor;
@@ -67,24 +72,122 @@ void main() {
     vec3 v = normalize(u_cameraPos - v_worldPos);
     vec3 n = length(v_normal) > 1e-6 ? normalize(v_normal) : v;
     if (!gl_FrontFacing) n = -n;
-    vec3 l = normalize(-u_lightDir);
+    vec3 l = u_lightDir;
     float wrap = dot(n, l) * 0.5 + 0.5;
     float diffuse = wrap * wrap;
     vec3 h = normalize(l + v);
-    float highlight = pow(max(dot(n, h), 0.0), 32.0) * u_specular;
+    // The highlight's power of 32 by squaring: a software rasteriser pays dearly for pow().
+    float s = max(dot(n, h), 0.0);
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    float highlight = s * s * u_specular;
     float rim = pow(1.0 - max(dot(n, v), 0.0), u_rimPower) * u_rimStrength;
     vec3 rgb = base.rgb * (u_ambient + u_lightColor * diffuse) + u_lightColor * highlight * base.a + u_rimColor * rim;
     o_color = vec4(rgb, base.a);
 }
 )";
 
+// The same shading per vertex, the default: a software rasteriser (or a weak phone GPU) spends most
+// of a frame interpolating and shading the tower's fragments, and the models are fine enough that
+// the light reads the same. The fragment stage only takes the colour, a texture and what the
+// highlight and rim add; built FLAT (for untextured surfaces, most of the tower), it takes one
+// colour and nothing else. The sources follow a "#version" line and a "#define FLAT 0|1" line.
+const char* const kWorldVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in mat4 i_model;
+layout(location = 8) in vec4 i_color;
+layout(location = 9) in vec4 i_uvRect;
+uniform mat4 u_viewProj;
+uniform bool u_lit;
+uniform vec3 u_cameraPos;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_rimColor;
+uniform float u_rimStrength;
+uniform float u_rimPower;
+uniform float u_specular;
+out vec4 v_color;
+#if !FLAT
+out vec2 v_uv;
+out vec3 v_add;
+#endif
+void main() {
+    vec4 world = i_model * vec4(a_position, 1.0);
+    vec4 base = a_color * i_color;
+    vec3 add = vec3(0.0);
+    if (u_lit) {
+        mat3 m = mat3(i_model);
+        vec3 c0 = cross(m[1], m[2]);
+        float det = dot(m[0], c0);
+        vec3 nn = abs(det) > 1e-12 ? mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * (a_normal * sign(det))
+                                   : m * a_normal;
+        vec3 v = normalize(u_cameraPos - world.xyz);
+        vec3 n = length(nn) > 1e-6 ? normalize(nn) : v;
+        vec3 l = u_lightDir;
+        float wrap = dot(n, l) * 0.5 + 0.5;
+        float diffuse = wrap * wrap;
+        vec3 h = normalize(l + v);
+        float s = max(dot(n, h), 0.0);
+        s *= s;
+        s *= s;
+        s *= s;
+        s *= s;
+        s *= s;
+        float rim = pow(1.0 - max(dot(n, v), 0.0), u_rimPower) * u_rimStrength;
+        base.rgb *= (u_ambient + u_lightColor * diffuse);
+        add = u_lightColor * s * u_specular * base.a + u_rimColor * rim;
+    }
+#if FLAT
+    v_color = vec4(base.rgb + add, base.a);
+#else
+    v_color = base;
+    v_add = add;
+    v_uv = i_uvRect.xy + a_uv * i_uvRect.zw;
+#endif
+    gl_Position = u_viewProj * world;
+}
+)";
+const char* const kWorldFragment = R"(
+in vec4 v_color;
+#if !FLAT
+in vec2 v_uv;
+in vec3 v_add;
+uniform bool u_hasTexture;
+uniform bool u_alphaOnly;
+uniform bool u_round;
+uniform sampler2D u_texture;
+#endif
+out vec4 o_color;
+void main() {
+#if FLAT
+    o_color = v_color;
+#else
+    vec4 tex = vec4(1.0);
+    if (u_hasTexture) {
+        tex = texture(u_texture, v_uv);
+        if (u_alphaOnly) tex = vec4(1.0, 1.0, 1.0, tex.a);
+    }
+    vec4 base = v_color * tex;
+    if (u_round) base.a *= 1.0 - smoothstep(0.3, 0.5, length(v_uv - vec2(0.5)));
+    o_color = vec4(base.rgb + v_add, base.a);
+#endif
+}
+)";
+
 // One triangle over the whole viewport; v_screen runs 0..1 across and up the view.
 const char* const kBackgroundVertex = R"(#version 330 core
 out vec2 v_screen;
+uniform float u_depth;  // 1: behind everything drawn (the far plane), tested against the scene
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     v_screen = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, u_depth, 1.0);
 }
 )";
 

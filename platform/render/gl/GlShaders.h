@@ -11,6 +11,9 @@ namespace engine::gl {
 
 extern const char* const kWorldVertex;
 extern const char* const kWorldFragment;
+// The per-pixel form of the world's shading (RenderSystem::SetPerPixelLighting).
+extern const char* const kWorldPixelVertex;
+extern const char* const kWorldPixelFragment;
 extern const char* const kBackgroundVertex;
 extern const char* const kBackgroundFragment;
 extern const char* const kUiVertex;
