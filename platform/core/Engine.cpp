@@ -315,14 +315,23 @@ std::vector<SceneObject*> Engine::FindObjects(std::string_view name, bool includ
 
 SceneObject* Engine::CopyTree(const SceneObject& original, SceneObject* parent, bool live) {
     Batch batch(*this);
-    // Sized for the usual copy (an object or two with a handful of components each): a tower
-    // build makes thousands of these, and regrowing the tables was a good part of their cost.
-    detail::RemapTable table;
-    table.reserve(16);
-    std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
-    pairs.reserve(4);
-    std::vector<std::pair<const Component*, detail::LifeBlock*>> blocks;
-    blocks.reserve(12);
+    // The copy's bookkeeping: a tower build makes thousands of copies, so the outermost copy reuses
+    // the engine's tables (a copy made from inside a copy, by a component's copy constructor, has
+    // its own). They are done with before the batch ends and the copies wake.
+    CopyScratch own;
+    CopyScratch& scratch = copying_ ? own : copyScratch_;
+    struct Copying {
+        bool& flag;
+        bool was;
+        explicit Copying(bool& f) : flag(f), was(f) { flag = true; }
+        ~Copying() { flag = was; }
+    } copying(copying_);
+    detail::RemapTable& table = scratch.table;
+    auto& pairs = scratch.pairs;
+    auto& blocks = scratch.blocks;
+    table.Clear();
+    pairs.clear();
+    blocks.clear();
 
     // Pass 1: the objects, and a handle block for every component to come, so that handles to
     // components of the copy can be made before those components exist.
@@ -346,18 +355,19 @@ SceneObject* Engine::CopyTree(const SceneObject& original, SceneObject* parent, 
             AdoptRoot(std::move(o));
         else
             AddTemplate(std::move(o));
-        table[src.lifeBlock()] = dst->lifeBlock();
+        table.Add(src.lifeBlock(), dst->lifeBlock());
         pairs.emplace_back(&src, dst);
         for (auto& c : src.components_) {
             if (!SceneObject::IsUsable(c.get())) continue;
             auto* b = new detail::LifeBlock;
-            table[c->lifeBlock()] = b;
+            table.Add(c->lifeBlock(), b);
             blocks.emplace_back(c.get(), b);
         }
         for (const SceneObject* ch : kids) self(self, *ch, dst);
         return dst;
     };
     SceneObject* root = shell(shell, original, parent);
+    table.Seal();
 
     // Pass 2: the components, copied with handle re-pointing on.
     const detail::RemapTable* savedRemap = detail::g_remap;

@@ -185,6 +185,13 @@ private:
     void CallOnDestroy(SceneObject* o);
     void UnloadScene();
     SceneObject* CopyTree(const SceneObject& src, SceneObject* parent, bool live);
+    struct CopyScratch {
+        detail::RemapTable table;
+        std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
+        std::vector<std::pair<const Component*, detail::LifeBlock*>> blocks;
+    };
+    CopyScratch copyScratch_;
+    bool copying_ = false;
     static void Compact(std::vector<Component*>& list, int Component::*slot, bool& holes);
 
     EngineConfig config_;

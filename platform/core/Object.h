@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -28,8 +29,24 @@ inline void Release(LifeBlock* b) {
 }
 
 // While a template is being copied, handles copied along with its components are re-pointed
-// from the original's objects to their copies through this table (see Instantiate).
-using RemapTable = std::unordered_map<const LifeBlock*, LifeBlock*>;
+// from the original's objects to their copies through this table (see Instantiate). Flat: most
+// copies hold a handful of entries, and a tower build makes thousands of copies.
+class RemapTable {
+public:
+    void Clear() {
+        entries_.clear();
+        sorted_ = false;
+    }
+    void Add(const LifeBlock* from, LifeBlock* to) { entries_.emplace_back(from, to); }
+    // Call once every entry is in: large tables are sorted for searching.
+    void Seal();
+    // The copy's block for `from`, or none when `from` is not in the copied tree.
+    LifeBlock* Find(const LifeBlock* from) const;
+
+private:
+    std::vector<std::pair<const LifeBlock*, LifeBlock*>> entries_;
+    bool sorted_ = false;
+};
 extern thread_local const RemapTable* g_remap;
 // When set, the next Object constructed on this thread takes this block instead of a new one, so
 // handles to a copy can exist before the copy itself (see Instantiate).
@@ -40,7 +57,7 @@ class Object {
 public:
     Object();
     explicit Object(std::string name);
-    Object(const Object& other);             // a copy is a new object with the same name
+    Object(const Object& other);  // a copy is a new object with the same name
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
@@ -117,10 +134,8 @@ private:
     template <class U>
     friend class Ref;
     static detail::LifeBlock* Remapped(detail::LifeBlock* b) {
-        if (b && detail::g_remap) {
-            auto it = detail::g_remap->find(b);
-            if (it != detail::g_remap->end()) return it->second;
-        }
+        if (b && detail::g_remap)
+            if (detail::LifeBlock* to = detail::g_remap->Find(b)) return to;
         return b;
     }
     detail::LifeBlock* b_ = nullptr;

@@ -57,12 +57,6 @@ void Transform::SetLocalScale(const Vector3& s) {
     LocalChanged();
 }
 
-void Transform::SetSimulatedLocalPose(const Vector3& p, const Quaternion& unitRotation) {
-    localPosition_ = p;
-    localRotation_ = unitRotation;
-    MarkDirty();
-}
-
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r) {
     localPosition_ = p;
     localRotation_ = r.normalized();

@@ -30,7 +30,17 @@ public:
     // A simulation's write of the local pose (the physics world moving a flying body): the rotation
     // is unit already, and the write is left out of the parent's childChanges, since nothing that
     // stands on the parent moves with a simulated sibling.
-    void SetSimulatedLocalPose(const Vector3& p, const Quaternion& unitRotation);
+    void SetSimulatedLocalPose(const Vector3& p, const Quaternion& unitRotation) {
+        localPosition_ = p;
+        localRotation_ = unitRotation;
+        if (dirty_) {
+            // Nothing below was clean, so nothing below needs telling.
+            hasChanged = true;
+            ++changes_;
+        } else {
+            MarkDirty();
+        }
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 

@@ -534,10 +534,13 @@ void PhysicsWorld::Impl::Fly(btScalar dt) {
     for (auto it = parentFrames.begin(); it != parentFrames.end();)
         it = it->second.object ? std::next(it) : parentFrames.erase(it);
     lastFrame = nullptr;
+    // The parent's space as plain numbers (rows of world-to-local for offsets, and of the undone
+    // turn for directions), kept in registers while the objects are written.
+    float toLocal[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, unturn[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const ParentFrame* frame = nullptr;
+    const SceneObject* lastParent = nullptr;
     // The walk is bound by fetching the scene objects; ask for them a few flyers ahead.
     constexpr size_t kAhead = 4;
-    const SceneObject* lastParent = nullptr;
-    const ParentFrame* frame = nullptr;
     for (size_t i = 0; i < flyers.size(); ++i) {
         if (i + kAhead < flyers.size()) {
             SceneObject* next = flyers[i + kAhead].object;
@@ -546,22 +549,35 @@ void PhysicsWorld::Impl::Fly(btScalar dt) {
         }
         Flyer& f = flyers[i];
         Transform& t = f.object->transform();
-        const SceneObject* parent = f.object->parent();
-        if (parent != lastParent) {
-            frame = parent ? &FrameOf(*parent) : nullptr;
+        if (const SceneObject* parent = f.object->parent(); parent != lastParent) {
             lastParent = parent;
+            frame = parent ? &FrameOf(*parent) : nullptr;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) {
+                    toLocal[r * 3 + c] = frame ? frame->inverse.m[c][r] : (r == c ? 1.0f : 0.0f);
+                    unturn[r * 3 + c] = frame ? frame->unturn.m[c][r] : (r == c ? 1.0f : 0.0f);
+                }
         }
         Vector3 position;
         if (f.hasMove) {
             f.hasMove = false;
             position = frame ? frame->inverse.MultiplyPoint3x4(f.moveTarget) : f.moveTarget;
         } else {
-            f.velocity = (f.velocity + f.gravityStep) * f.linearKeep;
-            position =
-                t.localPosition() + (frame ? frame->inverse.MultiplyVector(f.velocity) : f.velocity) * dt;
+            const float k = f.linearKeep;
+            const float vx = (f.velocity.x + f.gravityStep.x) * k, vy = (f.velocity.y + f.gravityStep.y) * k,
+                        vz = (f.velocity.z + f.gravityStep.z) * k;
+            f.velocity = {vx, vy, vz};
+            const Vector3& p = t.localPosition();
+            position = {p.x + (toLocal[0] * vx + toLocal[1] * vy + toLocal[2] * vz) * dt,
+                        p.y + (toLocal[3] * vx + toLocal[4] * vy + toLocal[5] * vz) * dt,
+                        p.z + (toLocal[6] * vx + toLocal[7] * vy + toLocal[8] * vz) * dt};
         }
-        f.angular = f.angular * f.angularKeep;
-        const Vector3 w = frame ? frame->unturn.MultiplyVector(f.angular) : f.angular;
+        const float k = f.angularKeep;
+        const float wx = f.angular.x * k, wy = f.angular.y * k, wz = f.angular.z * k;
+        f.angular = {wx, wy, wz};
+        const Vector3 w{unturn[0] * wx + unturn[1] * wy + unturn[2] * wz,
+                        unturn[3] * wx + unturn[4] * wy + unturn[5] * wz,
+                        unturn[6] * wx + unturn[7] * wy + unturn[8] * wz};
         t.SetSimulatedLocalPose(position, Integrate(t.localRotation(), w, dt));
     }
 }
