@@ -1,99 +1,121 @@
 // Whole-game figures: start-up to the first frame and peak memory of a headless run of the real
-// binary, and the draw calls of a frame of the "Play" scene as the renderer batches it.
+// binary, the draw calls of a frame of the "Play" scene as the renderer batches it, and the frames
+// per second of the real window on a software rasteriser (under xvfb-run, when it is installed).
+// Each benchmark's name carries the figure it is to reach.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/GameProcess.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/store/PreferenceStore.h"
 #include "scenes/PlayScene.h"
 
 namespace {
 
-struct RunFigures {
-    double seconds = 0;
-    long maxRssKb = 0;
-    int exitCode = -1;
-};
-
-// Runs the game binary to its end and measures it, without the shell in between.
-RunFigures RunGame(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string program = SC_GAME_BINARY;
-    argv.push_back(program.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    RunFigures f;
-    f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    f.maxRssKb = usage.ru_maxrss;
-    f.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return f;
-}
-
+// Start-up to the first frame, from a fresh data directory (nothing kept from an earlier run).
 void StartupToFirstFrame(benchmark::State& state, const std::vector<std::string>& extra) {
-    std::string dir =
-        (std::filesystem::temp_directory_path() / ("sc-bench-" + std::to_string(getpid()))).string();
-    std::vector<std::string> args{"--headless", "--frames", "1", "--seed", "1", "--data-dir", dir};
+    bench::DataDir dir;
+    std::vector<std::string> args{"--headless", "--frames", "1", "--seed", "1", "--data-dir", dir.str()};
     args.insert(args.end(), extra.begin(), extra.end());
     long peak = 0;
     for (auto _ : state) {
-        std::filesystem::remove_all(dir);
-        RunFigures f = RunGame(args);
-        if (f.exitCode != 0) state.SkipWithError("the game did not exit cleanly");
-        state.SetIterationTime(f.seconds);
-        peak = std::max(peak, f.maxRssKb);
+        dir.Reset();
+        const bench::GameRun r = bench::RunGame(SC_GAME_BINARY, args);
+        if (r.exitCode != 0) state.SkipWithError("the game did not exit cleanly");
+        state.SetIterationTime(r.seconds);
+        peak = std::max(peak, r.maxRssKb);
     }
-    std::filesystem::remove_all(dir);
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
 
-// Figures to reach: start-up under 150 ms, peak memory under 80 MB.
 void BM_StartupLoadingScene(benchmark::State& state) {
     StartupToFirstFrame(state, {});
 }
-void BM_StartupPlayScene(benchmark::State& state) {
+// Figures to reach: under 100 ms, peak memory under 80 MB.
+void BM_StartupPlayScene_target_under100ms_under80MB(benchmark::State& state) {
     StartupToFirstFrame(state, {"--scene", "Play"});
 }
 BENCHMARK(BM_StartupLoadingScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartupPlayScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupPlayScene_target_under100ms_under80MB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // Figure to reach: under 60 draw calls a frame in windowed mode. The null backend counts exactly
 // what the GL backend would draw from the same batching.
-void BM_PlaySceneDrawCalls(benchmark::State& state) {
-    engine::Engine engine;
-    engine.RegisterScene("Play", spindle::BuildPlayScene);
-    engine.LoadSceneNow("Play");
-    engine::RenderSystem* renderer =
-        engine::RenderSystem::Install(engine, engine::RenderSystem::Backend::Null);
-    engine.RunFrames(120);
-    engine::RenderSystem::Stats stats;
-    for (auto _ : state) {
-        engine.Frame();
-        stats = renderer->lastFrame();
+void BM_PlaySceneDrawCalls_target_under60(benchmark::State& state) {
+    engine::PreferenceStore store{""};
+    engine::PreferenceStore::SetCurrent(&store);
+    {
+        engine::Engine engine;
+        engine.RegisterScene("Play", spindle::BuildPlayScene);
+        engine.LoadSceneNow("Play");
+        engine::RenderSystem* renderer =
+            engine::RenderSystem::Install(engine, engine::RenderSystem::Backend::Null);
+        engine.RunFrames(120);
+        engine::RenderSystem::Stats stats;
+        for (auto _ : state) {
+            engine.Frame();
+            stats = renderer->lastFrame();
+        }
+        state.counters["draw_calls"] = stats.drawCalls;
+        state.counters["triangles"] = stats.triangles;
     }
-    state.counters["draw_calls"] = stats.drawCalls;
-    state.counters["triangles"] = stats.triangles;
+    engine::PreferenceStore::SetCurrent(nullptr);
 }
-BENCHMARK(BM_PlaySceneDrawCalls)->Unit(benchmark::kMicrosecond)->Iterations(60);
+BENCHMARK(BM_PlaySceneDrawCalls_target_under60)->Unit(benchmark::kMicrosecond)->Iterations(60);
+
+// Figure to reach: at least 60 frames a second in the game's own 540x960 window on Mesa's software
+// rasteriser with four threads, on the menu and in play. The game paces itself to 60 a second, so
+// 60 is the most a run shows; the frame's own time (p50, p95) tells the room left.
+void WindowedFps(benchmark::State& state, const char* script) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+        state.SkipWithError("xvfb-run is not installed");
+        return;
+    }
+    bench::DataDir dir;
+    const std::string scriptPath = dir.str() + "/script.txt";
+    std::FILE* f = std::fopen(scriptPath.c_str(), "w");
+    std::fputs(script, f);
+    std::fclose(f);
+    const std::vector<std::string> args{"-a",           "-s",         "-screen 0 1280x1024x24",
+                                        SC_GAME_BINARY, "--data-dir", dir.str() + "/data",
+                                        "--seed",       "3",          "--scene",
+                                        "Play",         "--script",   scriptPath,
+                                        "--stats"};
+    double fps = 0, p50 = 0, p95 = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const bench::GameRun r = bench::RunGame("xvfb-run", args, {"LP_NUM_THREADS=4"});
+        const auto frames = r.Stat("frames");
+        if (r.exitCode != 0 || !frames) {
+            state.SkipWithError("the windowed run did not finish");
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        fps += r.Number("([0-9.]+) frames per second").value_or(0);
+        p50 += r.Stat("p50").value_or(0);
+        p95 += r.Stat("p95").value_or(0);
+        ++runs;
+    }
+    state.counters["fps"] = fps / runs;
+    state.counters["frame_p50_ms"] = p50 / runs;
+    state.counters["frame_p95_ms"] = p95 / runs;
+}
+void BM_WindowedFps_target_atLeast60_menu(benchmark::State& state) {
+    WindowedFps(state, "wait 6\nquit\n");
+}
+void BM_WindowedFps_target_atLeast60_play(benchmark::State& state) {
+    WindowedFps(state,
+                "wait 1\nclick PlayButton\nwait 0.5\nhold 2\nwait 0.4\nhold 2\nwait 0.4\nhold 1\nquit\n");
+}
+BENCHMARK(BM_WindowedFps_target_atLeast60_menu)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_WindowedFps_target_atLeast60_play)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
 
 }  // namespace
 

@@ -64,14 +64,14 @@ void BuildTower(benchmark::State& state, int level) {
 void BM_RoadMade40(benchmark::State& state) {
     BuildTower(state, 1);
 }
-// Far past the first layouts: 200 floors.
-void BM_RoadMade200(benchmark::State& state) {
+// Far past the first layouts: 200 floors. Figure to reach: under 2 ms.
+void BM_RoadMade200_target_under2ms(benchmark::State& state) {
     BuildTower(state, 500);
 }
 
 }  // namespace
 
 BENCHMARK(BM_RoadMade40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RoadMade200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoadMade200_target_under2ms)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

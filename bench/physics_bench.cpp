@@ -116,23 +116,38 @@ struct Play {
     SceneObject* ball = nullptr;
 };
 
+// One iteration is one frame; the physics steps among them are timed on their own too (step_us),
+// with the parts in the air counted at each.
 void RunPlay(benchmark::State& state, bool turning, bool smash) {
     auto play = std::make_unique<Play>(turning, smash);
+    play->engine.System<PhysicsWorld>().TakeStepTimes();
+    double stepMs = 0, flying = 0;
+    int steps = 0;
     for (auto _ : state) {
         play->engine.Frame();
+        state.PauseTiming();
+        PhysicsWorld& world = play->engine.System<PhysicsWorld>();
+        for (float ms : world.TakeStepTimes()) {
+            stepMs += ms;
+            flying += world.stats().flyers;
+            ++steps;
+        }
         if (play->done()) {
-            state.PauseTiming();
             play.reset();
             play = std::make_unique<Play>(turning, smash);
-            state.ResumeTiming();
+            play->engine.System<PhysicsWorld>().TakeStepTimes();
         }
+        state.ResumeTiming();
     }
     auto s = play->engine.System<PhysicsWorld>().stats();
     state.counters["colliders"] = s.colliders;
     state.counters["bodies"] = s.bodies;
+    state.counters["step_us"] = steps ? stepMs * 1000 / steps : 0;
+    state.counters["flying"] = steps ? flying / steps : 0;
 }
 
-void BM_DrivenBallTurningTower(benchmark::State& state) {
+// Figure to reach: a physics step under 80 microseconds with some 600 parts in the air.
+void BM_DrivenBallTurningTower_target_stepUnder80us(benchmark::State& state) {
     RunPlay(state, true, true);
 }
 void BM_DrivenBallStillTower(benchmark::State& state) {
@@ -150,7 +165,7 @@ double Fastest(const std::vector<double>& v) {
 
 }  // namespace
 
-BENCHMARK(BM_DrivenBallTurningTower)
+BENCHMARK(BM_DrivenBallTurningTower_target_stepUnder80us)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)
     ->ComputeStatistics("min", Fastest)

@@ -1,22 +1,20 @@
-// The round's cost. Per frame: the real "Play" scene headless on a 200-floor tower, the ball driven
-// down in a fire mode that never drains (so it burns through the walls instead of stopping on the
-// first), each frame's game logic and physics timed on its own; the median and the slowest one in a
-// hundred are reported. Whole level: the game binary autoplays level 1 from a fresh store, and the
-// level's game time is set against the real time the run took (startup included).
+// The round's cost. Idle: a frame of the real "Play" scene headless with the menu up and the tower
+// turning. Per frame of play: a 200-floor tower, the ball driven from top to finish in a fire mode
+// that never drains (so it burns through the walls instead of stopping on the first), each frame's
+// game logic and physics timed on its own, the median and the slowest one in a hundred reported.
+// Whole levels: the game binary autoplays from a fresh store, and the game time it played is set
+// against the wall time of the same process (start-up included). Each benchmark's name carries the
+// figure it is to reach.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/GameProcess.h"
 #include "gameplay/BallManager.h"
 #include "gameplay/BallMovingManager.h"
 #include "gameplay/GameManager.h"
@@ -67,88 +65,81 @@ double Percentile(std::vector<double> v, double p) {
     return v[k];
 }
 
-void BM_RoundFrame200(benchmark::State& state) {
-    PlayWorld w(500);  // far past the first layouts: 200 floors
-    w.Begin();
+// One iteration is one whole round in a fresh "Play" scene (built outside the timing): the ball
+// driven from the top of the tower to the finish, each frame timed on its own.
+void BM_RoundFrame200_target_medianUnder25us_p99Under60us(benchmark::State& state) {
     std::vector<double> frames;
-    frames.reserve(100000);
-    int rounds = 1;
+    frames.reserve(1 << 16);
+    int floors = 0, rounds = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        w.engine.Frame();
-        frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        if (w.Over()) {
-            state.PauseTiming();
-            w.Begin();
-            ++rounds;
-            state.ResumeTiming();
+        state.PauseTiming();
+        auto w = std::make_unique<PlayWorld>(500);  // far past the first layouts: 200 floors
+        w->Begin();
+        state.ResumeTiming();
+        while (!w->Over()) {
+            const auto t0 = Clock::now();
+            w->engine.Frame();
+            frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
+        state.PauseTiming();
+        floors = w->game->floors();
+        ++rounds;
+        w.reset();
+        state.ResumeTiming();
     }
-    state.counters["floors"] = w.game->floors();
+    state.counters["floors"] = floors;
     state.counters["rounds"] = rounds;
+    state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["median_us"] = Percentile(frames, 0.5);
     state.counters["p99_us"] = Percentile(frames, 0.99);
 }
 
-// The game time of the autoplayer's "round 1 completed" line in the log, or -1.
-double RoundGameTime(const std::string& logPath) {
-    std::ifstream in(logPath);
-    std::string line;
-    const std::regex done("^([0-9.]+) L autoplay: round 1 completed$");
-    std::smatch m;
-    while (std::getline(in, line))
-        if (std::regex_match(line, m, done)) return std::stod(m[1]);
-    return -1;
+// The level is the argument: its tower stands while the menu is up.
+void BM_IdlePlayFrame_target_under15us(benchmark::State& state) {
+    PlayWorld w(static_cast<int>(state.range(0)));
+    w.engine.RunFrames(60);
+    for (auto _ : state) w.engine.Frame();
 }
+BENCHMARK(BM_IdlePlayFrame_target_under15us)->Arg(1)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-// Runs the game binary with `flags` (and a fresh data directory in `dir`); the real time it took,
-// or -1 when it failed.
-double RunGame(const std::filesystem::path& dir, const std::string& flags) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string cmd = std::string("'") + SC_GAME_BINARY + "' --headless --data-dir '" +
-                            (dir / "data").string() + "' --log '" + (dir / "log.txt").string() + "' " +
-                            flags + " > /dev/null 2>&1";
-    const auto t0 = Clock::now();
-    const int rc = std::system(cmd.c_str());
-    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    return rc == 0 ? seconds : -1;
-}
-
-void BM_AutoplayLevelOne(benchmark::State& state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "spindle_round_bench";
-    double gameTime = 0, realTime = 0, startTime = 0;
+// Autoplayed levels (the argument), from a fresh store: the game time played over the wall time of
+// the process, start-up included (x_realtime), and with the start-up of a one-frame run taken off
+// (x_realtime_play).
+void BM_Autoplay_target_over500x(benchmark::State& state) {
+    const int levels = static_cast<int>(state.range(0));
+    bench::DataDir dir;
+    double game = 0, real = 0, start = 0;
     int runs = 0;
     for (auto _ : state) {
-        const double seconds = RunGame(dir, "--autoplay --seed 7");
-        const double played = RoundGameTime((dir / "log.txt").string());
-        if (seconds < 0 || played < 0) {
-            state.SkipWithError("the autoplayed run did not complete level 1");
-            break;
+        dir.Reset();
+        const bench::GameRun r = bench::RunGame(
+            SC_GAME_BINARY, {"--headless", "--autoplay", "--autoplay-levels", std::to_string(levels),
+                             "--seed", "7", "--stats", "--data-dir", dir.str()});
+        const auto played = r.Stat("game time");
+        if (r.exitCode != 0 || !played) {
+            state.SkipWithError("the autoplayed run did not finish");
+            return;
         }
-        // What the run spends before its first frame of play: the process, and the "Play" scene's
-        // build with its procedural art and sounds.
         state.PauseTiming();
-        const double start = RunGame(dir, "--scene Play --frames 1");
+        dir.Reset();
+        const bench::GameRun first = bench::RunGame(
+            SC_GAME_BINARY, {"--headless", "--scene", "Play", "--frames", "1", "--data-dir", dir.str()});
         state.ResumeTiming();
-        gameTime += played;
-        realTime += seconds;
-        startTime += std::max(0.0, start);
+        game += *played;
+        real += r.seconds;
+        start += first.seconds;
         ++runs;
     }
-    std::filesystem::remove_all(dir);
-    if (runs == 0) return;
-    state.counters["game_s"] = gameTime / runs;
-    state.counters["real_s"] = realTime / runs;
-    state.counters["start_s"] = startTime / runs;
-    // Against real time: the whole run, and its play alone (the run less its start).
-    state.counters["x_realtime"] = gameTime / realTime;
-    state.counters["x_realtime_play"] = gameTime / std::max(1e-6, realTime - startTime);
+    state.counters["game_s"] = game / runs;
+    state.counters["real_s"] = real / runs;
+    state.counters["start_s"] = start / runs;
+    state.counters["x_realtime"] = game / real;
+    state.counters["x_realtime_play"] = game / std::max(1e-6, real - start);
 }
 
 }  // namespace
 
-BENCHMARK(BM_RoundFrame200)->Unit(benchmark::kMicrosecond)->MinTime(3);
-BENCHMARK(BM_AutoplayLevelOne)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RoundFrame200_target_medianUnder25us_p99Under60us)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_Autoplay_target_over500x)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

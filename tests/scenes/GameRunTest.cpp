@@ -5,6 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
 #include "tests/support/GameRun.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -82,6 +86,75 @@ TEST(GameRun, OneSeedGivesTheSameLogAndDumps) {
     EXPECT_EQ(ReadText(a.file("dump0.json")), ReadText(b.file("dump0.json")));
     // Another seed builds other walls (the plain lines of the build show them).
     EXPECT_NE(first.log, other.log);
+}
+
+// The number after `label` in the --stats report, or -1.
+double Stat(const std::string& out, const std::string& label) {
+    std::smatch m;
+    if (!std::regex_search(out, m, std::regex("stats: [^\n]*?" + label + " ([0-9.]+)"))) return -1;
+    return std::stod(m[1]);
+}
+
+TEST(GameRun, StatsPrintTheRunsFramesTimesDrawingPhysicsAndMemoryAtItsEnd) {
+    testsupport::TempDir dir;
+    GameRun r = RunAtFixedClock(dir, "frames 120\nquit\n", {"--scene", "Play", "--seed", "5", "--stats"});
+    const std::string& out = r.process.out;
+    EXPECT_EQ(Stat(out, "frames"), 120);
+    EXPECT_NEAR(Stat(out, "game time"), 2.0, 0.02);  // 120 frames of 1/60 s
+    for (const char* figure : {"mean", "p50", "p95", "p99"}) EXPECT_GE(Stat(out, figure), 0) << figure;
+    EXPECT_LE(Stat(out, "p50"), Stat(out, "p99"));
+    // The headless renderer counts what a window would draw (a menu over a tower of level 1).
+    EXPECT_GT(Stat(out, "per frame"), 10);
+    EXPECT_LT(Stat(out, "per frame"), 60);
+    EXPECT_GT(Stat(out, "physics step mean"), 0);
+    EXPECT_NEAR(Stat(out, "over"), 100, 2);  // steps: 2 s at 50 a second
+    EXPECT_GT(Stat(out, "peak memory"), 5);
+    // Without the flag, nothing of it.
+    GameRun plain = RunAtFixedClock(dir, "frames 10\nquit\n", {"--scene", "Play", "--seed", "5"});
+    EXPECT_EQ(plain.process.out.find("stats:"), std::string::npos);
+}
+
+// Pictures painted by the first run are kept in the data directory; the next run reads them back
+// and shows the same frame, pixel for pixel, with the same log. A damaged file is painted again,
+// with one warning, and the frame is still the same.
+TEST(GameRun, ASecondRunReadsItsPicturesFromTheDataDirectoryAndShowsTheSameFrame) {
+    testsupport::TempDir dir;
+    const std::string script = "wait 1\nscreenshot " + dir.file("shot.png") + "\nquit\n";
+    auto shoot = [&] {
+        // A fresh store each time: only the kept pictures carry over.
+        std::error_code ec;
+        for (const char* f : {"prefs.db", "prefs.db-wal", "prefs.db-shm"})
+            std::filesystem::remove(dir.path() / "data" / f, ec);
+        GameRun r = RunAtFixedClock(dir, script, {"--scene", "Play", "--seed", "9"});
+        std::ifstream in(dir.file("shot.png"), std::ios::binary);
+        return std::make_pair(r.log, std::string(std::istreambuf_iterator<char>(in), {}));
+    };
+    const auto cold = shoot();
+    ASSERT_FALSE(cold.second.empty());
+    const std::filesystem::path cache = dir.path() / "data" / "build-cache";
+    ASSERT_TRUE(std::filesystem::is_directory(cache));
+    std::vector<std::filesystem::path> kept;
+    for (const auto& e : std::filesystem::directory_iterator(cache)) kept.push_back(e.path());
+    EXPECT_GT(kept.size(), 5u);
+
+    const auto warm = shoot();
+    EXPECT_EQ(warm.first, cold.first);
+    EXPECT_EQ(warm.second, cold.second);
+
+    // The backdrop's set of pictures is read at every start: its index is the file to damage.
+    std::filesystem::path index;
+    for (const auto& p : kept)
+        if (ReadText(p.string()).find("art/sprites/BackgroundPatterns") != std::string::npos &&
+            ReadText(p.string()).find("BackgroundPatterns#") == std::string::npos)
+            index = p;
+    ASSERT_FALSE(index.empty());
+    std::ofstream(index, std::ios::binary | std::ios::trunc) << "not a picture";
+    const auto mended = shoot();
+    EXPECT_EQ(mended.second, cold.second);
+    EXPECT_NE(mended.first, cold.first);  // the warning
+    size_t warnings = 0;
+    for (size_t at = 0; (at = mended.first.find("is damaged", at)) != std::string::npos; ++at) ++warnings;
+    EXPECT_EQ(warnings, 1u);
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#pragma once
+// Runs the game binary as its own process, as a player or a script would, and measures it from
+// outside: the wall time from start to exit, the peak memory, the exit code, and what it printed
+// (a --stats report, say), with no shell in between.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct GameRun {
+    double seconds = 0;
+    long maxRssKb = 0;
+    int exitCode = -1;
+    std::string output;  // what it wrote on stdout
+
+    // The number after `label` in a --stats line, e.g. Stat("game time") for "stats: game time 52.2 s".
+    std::optional<double> Stat(const std::string& label) const {
+        return Number("stats: [^\n]*?" + label + " ([0-9.]+)");
+    }
+    // The first match of `pattern`'s one group in the output, as a number.
+    std::optional<double> Number(const std::string& pattern) const {
+        std::smatch m;
+        if (!std::regex_search(output, m, std::regex(pattern))) return std::nullopt;
+        return std::stod(m[1]);
+    }
+};
+
+// `program` run with `args`; `env` entries (NAME=value) are added to its environment.
+inline GameRun RunGame(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env = {}) {
+    const std::string out =
+        (std::filesystem::temp_directory_path() / ("sc-bench-out-" + std::to_string(getpid()) + ".txt"))
+            .string();
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    std::string prog = program;
+    argv.push_back(prog.data());
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envCopy = env;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!std::freopen(out.c_str(), "w", stdout)) _exit(126);
+        if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
+        for (auto& e : envCopy) putenv(e.data());
+        execvp(prog.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    GameRun r;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.maxRssKb = usage.ru_maxrss;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    r.output = text.str();
+    std::filesystem::remove(out);
+    return r;
+}
+
+// A fresh data directory for one benchmark, removed with it.
+struct DataDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("sc-bench-data-" + std::to_string(getpid()));
+    DataDir() { Reset(); }
+    ~DataDir() { std::filesystem::remove_all(path); }
+    void Reset() {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    std::string str() const { return path.string(); }
+};
+
+}  // namespace bench
