@@ -129,11 +129,11 @@ class TaggedComponent : public Base {
 public:
     using Base::Base;
     using TaggedComponentType = Derived;
-    static const void* ComponentTag() { return &kTag; }
-    bool IsA(const void* tag) const override { return tag == &kTag || Base::IsA(tag); }
+    static const void* ComponentTag() { return &classTag_; }
+    bool IsA(const void* tag) const override { return tag == &classTag_ || Base::IsA(tag); }
 
 private:
-    static constexpr char kTag = 0;
+    static constexpr char classTag_ = 0;  // its address is the tag
 };
 
 // Base for concrete components: supplies Clone, the hook mask from what Derived overrides, and the
