@@ -89,5 +89,10 @@ template <class F, class... A>
 std::shared_ptr<engine::Sprite> Art(std::string_view what, F paint, const A&... args) {
     return Sprite(Key(what, args...), [paint, args...] { return paint(args...); });
 }
+// The same for a texture: `TextureArt("SoftBlob", art::SoftBlob, 64, 0.1f)`.
+template <class F, class... A>
+std::shared_ptr<engine::Texture> TextureArt(std::string_view what, F paint, const A&... args) {
+    return Texture(Key(what, args...), [paint, args...] { return paint(args...); });
+}
 
 }  // namespace spindle::artcache

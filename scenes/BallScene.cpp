@@ -23,6 +23,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/TrailRenderer.h"
 #include "scenes/Art.h"
+#include "scenes/ArtCache.h"
 #include "scenes/BallSkins.h"
 #include "scenes/MeshObjects.h"
 #include "scenes/PlaySceneData.h"
@@ -90,11 +91,11 @@ ParticleSystem* KillBurst(SceneObject* ball) {
 // the game's light backdrops, where added light washes out to white. Under it a glow that rides
 // with the ball, and embers that fly off. The children play and stop with it.
 ParticleSystem* FireFlames(SceneObject* ball) {
-    const std::shared_ptr<engine::Texture> puff = art::SoftBlob(64, 0.1f);
+    const std::shared_ptr<engine::Texture> puff = artcache::TextureArt("SoftBlob", art::SoftBlob, 64, 0.1f);
     SceneObject* o = SceneObject::Create("FireFlames", ball);
     o->transform().SetLocalPosition(kSphereCentre);
     auto* ps = Effect(o, "Flames", false);
-    ps->sharedMaterial()->SetMainTexture(art::FlameTongue());
+    ps->sharedMaterial()->SetMainTexture(artcache::TextureArt("FlameTongue", art::FlameTongue, 64));
     ps->main.loop = true;
     ps->main.duration = 1;
     ps->main.startLifetime = {0.2f, 0.38f};
@@ -293,7 +294,7 @@ BallParts BuildBall(const PlaySceneData& d) {
     // splats leave it out. Not under the ball's root, which squashes and hops.
     SceneObject* shadow = SceneObject::Create("BallShadow");
     auto shade = Material::Create(Shading::Particle, "BallShadow");
-    shade->SetMainTexture(art::SoftBlob(64, 0.25f));
+    shade->SetMainTexture(artcache::TextureArt("SoftBlob", art::SoftBlob, 64, 0.25f));
     shade->doubleSided = true;
     auto* blur = BallMesh(SceneObject::Create("Blur", shadow), engine::Primitives::Quad(), {shade})
                      ->GetComponent<engine::MeshRenderer>();
@@ -305,10 +306,10 @@ BallParts BuildBall(const PlaySceneData& d) {
 }
 
 SceneObject* BuildSmashEffect(float floorSpacing) {
-    auto puff = art::SoftBlob(48, 0.15f);
+    auto puff = artcache::TextureArt("SoftBlob", art::SoftBlob, 48, 0.15f);
     SceneObject* t = SceneObject::CreateTemplate("SmashEffect");
     auto* chips = Effect(t, "SmashChips", false);
-    chips->sharedMaterial()->SetMainTexture(art::Chip());
+    chips->sharedMaterial()->SetMainTexture(artcache::TextureArt("Chip", art::Chip, 48));
     chips->main.duration = 0.1f;
     chips->main.startLifetime = {0.3f, 0.5f};
     chips->main.startSpeed = {1.6f, 3.2f};
@@ -346,7 +347,7 @@ SceneObject* BuildSmashEffect(float floorSpacing) {
     // The ring over the floor below the break (lifted a little clear of its top), on the ball's
     // layer so that splats leave it out.
     auto ringMaterial = Material::Create(Shading::Particle, "SmashRing");
-    ringMaterial->SetMainTexture(art::SoftRing());
+    ringMaterial->SetMainTexture(artcache::TextureArt("SoftRing", art::SoftRing, 96));
     ringMaterial->doubleSided = true;
     SceneObject* ringObject =
         BallMesh(SceneObject::CreateTemplate("SmashRing", t), engine::Primitives::Quad(), {ringMaterial});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "scenes/Art.h"
+#include "scenes/ArtCache.h"
 #include "scenes/MetaArt.h"
 #include "scenes/PageKit.h"
 #include "screens/MessagePage.h"
@@ -13,6 +14,8 @@
 namespace spindle {
 
 using namespace pagekit;
+// Pictures are painted when a page first shows them and kept in the build cache between runs.
+using artcache::Art;
 
 namespace {
 
@@ -22,7 +25,7 @@ const Vector2 kSwitch{190, 92};
 Image* SwitchRow(SceneObject* panel, const std::string& button, const std::string& caption,
                  std::shared_ptr<engine::Sprite> icon, float y) {
     SceneObject* row = Node(button + "Row", panel, kCentre, {700, 130}, {0, y});
-    AddImage(row, art::Pill(700, 130), Color(0.94f, 0.92f, 1, 1));
+    AddImage(row, Art("Pill", art::Pill, 700, 130), Color(0.94f, 0.92f, 1, 1));
     Picture("Icon", row, std::move(icon), kCentre, {84, 84}, {-280, 0});
     // The name starts after the icon and ends well clear of the switch.
     Text* name = Label("Caption", row, caption, 46, FontStyle::Bold, kInk, kCentre, {330, 70}, {-55, 0});
@@ -53,17 +56,19 @@ SceneObject* BuildSettingsPanel(SceneObject* canvas) {
     Card(page, {0, -30}, {820, 860}, "SETTINGS", pageart::Purple(), &close);
     close.button->onClick.Add(settings, &SettingPageManager::CloseSettingScreen);
 
-    settings->musicOnSprite = metaart::Switch(kSwitch, true);
-    settings->musicOffSprite = metaart::Switch(kSwitch, false);
+    settings->musicOnSprite = Art("Switch", metaart::Switch, kSwitch, true);
+    settings->musicOffSprite = Art("Switch", metaart::Switch, kSwitch, false);
     // The two switches look alike; each is told from its own pair of faces.
     settings->vibrateOn = settings->musicOnSprite;
     settings->vibrateOff = settings->musicOffSprite;
     const Color iconInk{0.45f, 0.32f, 0.95f, 1};
-    Image* sound = SwitchRow(page, "SoundButton", "SOUND", metaart::Speaker(84, iconInk), 120);
+    Image* sound =
+        SwitchRow(page, "SoundButton", "SOUND", Art("Speaker", metaart::Speaker, 84.0f, iconInk), 120);
     sound->sprite = settings->musicOnSprite;
     sound->sceneObject()->GetComponent<engine::Button>()->onClick.Add(settings,
                                                                       &SettingPageManager::MusicButtonClick);
-    Image* vibration = SwitchRow(page, "VibrationButton", "VIBRATION", metaart::Phone(84, iconInk), -30);
+    Image* vibration =
+        SwitchRow(page, "VibrationButton", "VIBRATION", Art("Phone", metaart::Phone, 84.0f, iconInk), -30);
     vibration->sprite = settings->vibrateOn;
     vibration->sceneObject()->GetComponent<engine::Button>()->onClick.Add(
         settings, &SettingPageManager::VibrateButtonClick);

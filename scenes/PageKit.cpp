@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLayout.h"
 #include "scenes/Art.h"
+#include "scenes/ArtCache.h"
 
 namespace spindle {
 
@@ -24,37 +24,35 @@ const Vector2 kCentre{0.5f, 0.5f};
 
 // ---- building blocks
 
-std::map<std::string, std::shared_ptr<engine::Sprite>>* g_painted = nullptr;
+// Pictures are painted when a page first shows them, once per key (pages share many of them), and
+// kept in the build cache between runs.
+using artcache::Art;
 
 template <class Paint>
 std::shared_ptr<engine::Sprite> Painted(const std::string& key, Paint paint) {
-    if (!g_painted) return paint();
-    auto [it, fresh] = g_painted->try_emplace(key);
-    if (fresh) it->second = paint();
-    return it->second;
+    return artcache::Sprite(key, paint);
 }
 
 namespace {
 
 std::string Key(const char* what, Vector2 size, const Tone& tone = {}) {
-    return std::string(what) + ":" + std::to_string(size.x) + "x" + std::to_string(size.y) + ":" +
-           tone.top.ToString() + tone.lip.ToString();
+    return artcache::Key(what, size, tone);
 }
 
 }  // namespace
 
 std::shared_ptr<engine::Sprite> ButtonFace(Vector2 size, const Tone& tone) {
-    return Painted(Key("button", size, tone), [&] { return pageart::Button(size, tone); });
+    return Painted(Key("button", size, tone), [=] { return pageart::Button(size, tone); });
 }
 std::shared_ptr<engine::Sprite> RoundFace(float size, const Tone& tone) {
-    return Painted(Key("round", {size, size}, tone), [&] { return pageart::RoundButton(size, tone); });
+    return Painted(Key("round", {size, size}, tone), [=] { return pageart::RoundButton(size, tone); });
 }
 std::shared_ptr<engine::Sprite> IconPicture(Icon icon, float size) {
     return Painted(Key("icon", {size, static_cast<float>(icon)}),
-                   [&] { return pageart::IconSprite(icon, size); });
+                   [=] { return pageart::IconSprite(icon, size); });
 }
 std::shared_ptr<engine::Sprite> StarPicture(float size, bool lit) {
-    return Painted(Key(lit ? "lit" : "dim", {size, size}), [&] { return pageart::RatingStar(size, lit); });
+    return Painted(Key(lit ? "lit" : "dim", {size, size}), [=] { return pageart::RatingStar(size, lit); });
 }
 
 // The width of a caption in the bold face, as it will be laid out.
@@ -172,12 +170,12 @@ SceneObject* Card(SceneObject* page, Vector2 at, Vector2 size, const std::string
                   Buttons* close) {
     const float shadow = 40;
     SceneObject* card = Node("Card", page, kCentre, {size.x + 2 * shadow, size.y + 2 * shadow}, at);
-    AddImage(card, pageart::Card({size.x + 2 * shadow, size.y + 2 * shadow}, shadow));
+    AddImage(card, Art("Card", pageart::Card, Vector2{size.x + 2 * shadow, size.y + 2 * shadow}, shadow));
     const float ribbonWidth = size.x * (close ? 0.7f : 0.86f);
     if (!title.empty()) {
         const Vector2 ribbonAt{at.x, at.y + size.y / 2 + 10};
-        Picture("Ribbon", page, pageart::Ribbon({ribbonWidth, 170}, ribbon), kCentre, {ribbonWidth, 170},
-                ribbonAt);
+        Picture("Ribbon", page, Art("Ribbon", pageart::Ribbon, Vector2{ribbonWidth, 170}, ribbon), kCentre,
+                {ribbonWidth, 170}, ribbonAt);
         Caption("Title", page, title, close ? 64 : 74, kCentre, {ribbonWidth * 0.8f, 110},
                 {ribbonAt.x, ribbonAt.y + 20});
     }
@@ -188,8 +186,8 @@ SceneObject* Card(SceneObject* page, Vector2 at, Vector2 size, const std::string
 // Mirrors the star counter at the top right.
 Text* CoinPill(SceneObject* page) {
     SceneObject* pill = Node("CoinPill", page, {0, 1}, {280, 104}, {180, -110});
-    AddImage(pill, art::Pill(280, 104), Color(1, 1, 1, 0.72f));
-    Picture("CoinIcon", pill, art::Coin(), {0, 0.5f}, {84, 84}, {58, 0});
+    AddImage(pill, Art("Pill", art::Pill, 280, 104), Color(1, 1, 1, 0.72f));
+    Picture("CoinIcon", pill, Art("Coin", art::Coin, 96), {0, 0.5f}, {84, 84}, {58, 0});
     Text* balance = Label("CoinText", pill, "0", 60, FontStyle::Bold, kInk, {1, 0.5f}, {170, 90}, {-96, 0});
     return balance;
 }

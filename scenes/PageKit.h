@@ -4,7 +4,6 @@
 // raised wide and round buttons with icons, the close button, cards with a ribbon title and the coin
 // pill. Pictures painted while BuildPages runs are shared between the pages that use them.
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -36,10 +35,6 @@ extern const Color kOutline;  // around white captions over the game
 extern const Vector2 kCentre;
 constexpr float kCloseSize = 112;  // the round close button
 constexpr int kSmallCaption = 28;  // the captions under the round buttons
-
-// Pictures already painted while the pages are built, by what they show (pages share many of them);
-// BuildPages points it at its own collection for the length of the build. None: each is painted.
-extern std::map<std::string, std::shared_ptr<engine::Sprite>>* g_painted;
 
 std::shared_ptr<engine::Sprite> ButtonFace(Vector2 size, const Tone& tone);
 std::shared_ptr<engine::Sprite> RoundFace(float size, const Tone& tone);

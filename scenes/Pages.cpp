@@ -1,7 +1,6 @@
 #include "scenes/Pages.h"
 
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/Art.h"
+#include "scenes/ArtCache.h"
 #include "scenes/LoadingDots.h"
 #include "scenes/MetaPages.h"
 #include "scenes/PageArt.h"
@@ -34,6 +34,8 @@ namespace spindle {
 namespace {
 
 using namespace pagekit;
+// Pictures are painted when a page first shows them and kept in the build cache between runs.
+using artcache::Art;
 
 // A button that closes its page.
 void ClosesPage(engine::Button* button, SceneObject* page) {
@@ -48,15 +50,16 @@ GameUiManager* BuildGameUi(SceneObject* canvas) {
 
     SceneObject* bar = Node("LevelBar", page, {0.5f, 1}, {760, 120}, {0, -250});
     const Vector2 track{540, 36};
-    auto* back =
-        Picture("Track", bar, pageart::Bar(track), kCentre, track, {0, 0}, Color(0.12f, 0.06f, 0.24f, 0.22f));
-    auto* fill = Picture("Fill", bar, pageart::Bar(track), kCentre, track, {0, 0});
+    auto* back = Picture("Track", bar, Art("Bar", pageart::Bar, track), kCentre, track, {0, 0},
+                         Color(0.12f, 0.06f, 0.24f, 0.22f));
+    auto* fill = Picture("Fill", bar, Art("Bar", pageart::Bar, track), kCentre, track, {0, 0});
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->SetFillAmount(0);
     SceneObject* group = FullNode("Progress", bar);
-    Image* from = Picture("LevelFrom", group, pageart::Disc(116), kCentre, {116, 116}, {-322, 0});
-    Image* to = Picture("LevelTo", group, pageart::Disc(116), kCentre, {116, 116}, {322, 0});
+    Image* from =
+        Picture("LevelFrom", group, Art("Disc", pageart::Disc, 116.0f), kCentre, {116, 116}, {-322, 0});
+    Image* to = Picture("LevelTo", group, Art("Disc", pageart::Disc, 116.0f), kCentre, {116, 116}, {322, 0});
     ui->progress = group;
     ui->txtNo1 =
         Label("LevelText", from->sceneObject(), "1", 56, FontStyle::Bold, kInk, kCentre, {116, 90}, {0, 0});
@@ -69,16 +72,16 @@ GameUiManager* BuildGameUi(SceneObject* canvas) {
 
     // The fire ring around its flame, shown while the meter fills and in fire mode.
     SceneObject* ring = Node("FireRing", page, {0, 1}, {172, 172}, {130, -440});
-    Picture("RingBack", ring, pageart::Ring(172, 24), kCentre, {172, 172}, {0, 0},
+    Picture("RingBack", ring, Art("Ring", pageart::Ring, 172.0f, 24.0f), kCentre, {172, 172}, {0, 0},
             Color(0.12f, 0.06f, 0.24f, 0.22f));
-    Image* meter =
-        Picture("Ring", ring, pageart::Ring(172, 24), kCentre, {172, 172}, {0, 0}, Color(1, 1, 1, 0.85f));
+    Image* meter = Picture("Ring", ring, Art("Ring", pageart::Ring, 172.0f, 24.0f), kCentre, {172, 172},
+                           {0, 0}, Color(1, 1, 1, 0.85f));
     meter->type = Image::Type::Filled;
     meter->fillMethod = Image::FillMethod::Radial360;
     meter->fillOrigin = Image::FillOrigin::Top;
     meter->fillClockwise = true;
     meter->SetFillAmount(0);
-    Image* flame = Picture("Fire", ring, pageart::Flame(100), kCentre, {100, 100}, {0, 2});
+    Image* flame = Picture("Fire", ring, Art("Flame", pageart::Flame, 100.0f), kCentre, {100, 100}, {0, 2});
     flame->sceneObject()->SetActive(false);  // switched on at start
     ring->SetActive(false);
     ui->circleProgressBar = ring;
@@ -86,7 +89,7 @@ GameUiManager* BuildGameUi(SceneObject* canvas) {
     ui->fire = flame;
 
     SceneObject* warning = Node("FireWarning", page, {0, 1}, {78, 78}, {218, -366});
-    AddImage(warning, pageart::Warning(78));
+    AddImage(warning, Art("Warning", pageart::Warning, 78.0f));
     warning->SetActive(false);
     ui->warningObj = warning;
     return ui;
@@ -179,8 +182,8 @@ GameOverPage* BuildGameOver(SceneObject* canvas, MainPageManager* pages) {
     over->totalScore = total;
 
     SceneObject* best = Node("BestPill", page, kCentre, {440, 96}, {0, 120});
-    AddImage(best, art::Pill(440, 96), Color(0.93f, 0.91f, 0.99f, 1));
-    Picture("Crown", best, pageart::Crown(70), kCentre, {70, 70}, {-150, 4});
+    AddImage(best, Art("Pill", art::Pill, 440, 96), Color(0.93f, 0.91f, 0.99f, 1));
+    Picture("Crown", best, Art("Crown", pageart::Crown, 70.0f), kCentre, {70, 70}, {-150, 4});
     Label("BestCaption", best, "BEST", 42, FontStyle::Bold, kMuted, kCentre, {140, 60}, {-40, 0});
     over->lvlScore = Label("BestScore", best, "0", 56, FontStyle::Bold, kInk, kCentre, {190, 80}, {105, 0});
 
@@ -194,7 +197,7 @@ GameOverPage* BuildGameOver(SceneObject* canvas, MainPageManager* pages) {
     over->restartPage = restart;
 
     SceneObject* offer = FullNode("ContinuePanel", page);
-    Picture("TimerDisc", offer, pageart::Disc(150), kCentre, {150, 150}, {0, -60},
+    Picture("TimerDisc", offer, Art("Disc", pageart::Disc, 150.0f), kCentre, {150, 150}, {0, -60},
             Color(1.0f, 0.6f, 0.2f, 1));
     over->timer =
         Label("Timer", offer, "6", 88, FontStyle::Bold, Color::white(), kCentre, {150, 120}, {0, -60});
@@ -222,7 +225,7 @@ GameWinPage* BuildGameWin(SceneObject* canvas, MainPageManager* pages, const Pag
     // The card stands tall enough to cover the round's score behind it; the stars crown its top edge
     // in a burst of light.
     const float top = 640;
-    Picture("Shine", page, pageart::Sunburst(760), kCentre, {760, 760}, {0, top + 40},
+    Picture("Shine", page, Art("Sunburst", pageart::Sunburst, 760.0f), kCentre, {760, 760}, {0, top + 40},
             Color(1.0f, 0.96f, 0.8f, 0.9f));
     Card(page, {0, top - 530}, {820, 1060}, "", pageart::Green());
     Picture("StarLeft", page, StarPicture(150, true), kCentre, {150, 150}, {-215, top - 20});
@@ -234,8 +237,8 @@ GameWinPage* BuildGameWin(SceneObject* canvas, MainPageManager* pages, const Pag
     win->compTxt = caption;
 
     SceneObject* gain = Node("GainPill", page, kCentre, {400, 124}, {0, top - 475});
-    AddImage(gain, art::Pill(400, 124), Color(1.0f, 0.95f, 0.82f, 1));
-    Picture("CoinIcon", gain, art::Coin(), kCentre, {96, 96}, {-120, 0});
+    AddImage(gain, Art("Pill", art::Pill, 400, 124), Color(1.0f, 0.95f, 0.82f, 1));
+    Picture("CoinIcon", gain, Art("Coin", art::Coin, 96), kCentre, {96, 96}, {-120, 0});
     win->coinTxt = Label("Gain", gain, "+0", 80, FontStyle::Bold, Color(0.84f, 0.48f, 0.06f, 1), kCentre,
                          {240, 110}, {50, 0});
 
@@ -277,7 +280,7 @@ SceneObject* BuildBackPage(SceneObject* canvas, GameManager* game) {
 SceneObject* BuildLoadingOverlay(SceneObject* canvas) {
     SceneObject* page = Page("LoadingOverlay", canvas, false);
     Dim(page, 0.16f);
-    auto dot = art::Dot();
+    auto dot = Art("Dot", art::Dot, 64);
     // A dark disc under the white dots, so the spinner shows over the lightest backdrop.
     Picture("SpinnerDisc", page, dot, {0.5f, 0}, {158, 158}, {0, 330}, Color(0.1f, 0.05f, 0.2f, 0.5f));
     SceneObject* spinner = Node("Spinner", page, {0.5f, 0}, {120, 120}, {0, 330});
@@ -311,11 +314,6 @@ Text* BuildDebugConsole(SceneObject* canvas) {
 
 void BuildPages(SceneObject* canvas, GameManager* game, const PageLinksData& links,
                 const std::vector<int>& skinPrices) {
-    std::map<std::string, std::shared_ptr<engine::Sprite>> painted;
-    pagekit::g_painted = &painted;
-    struct Done {
-        ~Done() { pagekit::g_painted = nullptr; }
-    } done;
     auto* pages = canvas->AddComponent<MainPageManager>();
     pages->gamePage = game;
 

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/Art.h"
+#include "scenes/ArtCache.h"
 #include "scenes/MetaArt.h"
 #include "scenes/PageKit.h"
 #include "screens/ShopItem.h"
@@ -19,6 +20,8 @@
 namespace spindle {
 
 using namespace pagekit;
+// Pictures are painted when a page first shows them and kept in the build cache between runs.
+using artcache::Art;
 
 namespace {
 
@@ -42,7 +45,8 @@ const BallManager* SceneBall() {
 }
 
 // The picture of skin i: the plain ball and the ball's painted skins from the ball's own materials,
-// the mystery ball for skins still to come.
+// the mystery ball for skins still to come. Pictures are painted when the shop first shows them and
+// kept in the build cache between runs.
 std::vector<std::shared_ptr<engine::Sprite>> SkinPictures(int count, float size) {
     std::vector<std::shared_ptr<engine::Sprite>> out;
     const BallManager* ball = SceneBall();
@@ -52,25 +56,44 @@ std::vector<std::shared_ptr<engine::Sprite>> SkinPictures(int count, float size)
         for (const auto& o : ball->objectsBall) models.push_back(o.get());
     }
     // Each thumbnail is a lit sphere painted pixel by pixel from its skin's picture; they do not depend
-    // on one another, so they are painted side by side.
-    std::vector<std::future<std::shared_ptr<engine::Sprite>>> thumbs;
+    // on one another, so the first one the shop shows paints them all side by side.
+    struct Thumbs {
+        std::vector<std::shared_ptr<engine::Material>> materials;
+        std::vector<std::shared_ptr<engine::Sprite>> painted;
+    };
+    auto thumbs = std::make_shared<Thumbs>();
     for (int i = 0; i < count; ++i) {
         const engine::SceneObject* model =
             static_cast<size_t>(i) < models.size() ? models[static_cast<size_t>(i)] : nullptr;
         const auto* renderer = model ? model->GetComponent<engine::MeshRenderer>() : nullptr;
-        std::shared_ptr<engine::Material> material = renderer ? renderer->sharedMaterial() : nullptr;
-        if (material)
-            thumbs.push_back(std::async(std::launch::async,
-                                        [material, size] { return metaart::BallThumb(*material, size); }));
-        else
-            thumbs.emplace_back();
+        thumbs->materials.push_back(renderer ? renderer->sharedMaterial() : nullptr);
     }
+    auto paint = [thumbs, size](size_t i) {
+        if (thumbs->painted.empty()) {
+            std::vector<std::future<std::shared_ptr<engine::Sprite>>> painting;
+            for (const auto& material : thumbs->materials) {
+                if (!material) {
+                    painting.emplace_back();
+                    continue;
+                }
+                if (material->mainTexture()) material->mainTexture()->width();  // made here, not in a worker
+                painting.push_back(std::async(
+                    std::launch::async, [material, size] { return metaart::BallThumb(*material, size); }));
+            }
+            for (auto& p : painting) thumbs->painted.push_back(p.valid() ? p.get() : nullptr);
+        }
+        return thumbs->painted[i];
+    };
     std::shared_ptr<engine::Sprite> mystery;
-    for (auto& thumb : thumbs) {
-        if (thumb.valid()) {
-            out.push_back(thumb.get());
+    for (size_t i = 0; i < thumbs->materials.size(); ++i) {
+        if (const auto& material = thumbs->materials[i]) {
+            const auto& texture = material->mainTexture();
+            out.push_back(artcache::Sprite(
+                artcache::Key("BallThumb", material->name(), texture ? texture->name() : std::string(),
+                              material->color(), size),
+                [paint, i] { return paint(i); }));
         } else {
-            if (!mystery) mystery = metaart::MysteryBall(size);
+            if (!mystery) mystery = Art("MysteryBall", metaart::MysteryBall, size);
             out.push_back(mystery);
         }
     }
@@ -244,9 +267,14 @@ ShopPageManager* BuildShopPage(SceneObject* canvas, const std::vector<int>& pric
     const CoinCardLayout card{{cardW, cardH}, {240 * scale, std::max(96.0f, 110 * scale)}, scale};
     shop->buyBtnSprite = ButtonFace(card.button, pageart::Green());
     shop->selectBtnSprite = ButtonFace(card.button, pageart::Blue());
-    const ShopArt art{metaart::Tile(card.card), metaart::Tick(100 * scale), art::Coin(),
-                      metaart::Tile(kCell),     metaart::Tick(54),          metaart::Padlock(60),
-                      pageart::Bar({240, 20}),  art::Pill(150, 44)};
+    const ShopArt art{Art("Tile", metaart::Tile, card.card),
+                      Art("Tick", metaart::Tick, 100 * scale),
+                      Art("Coin", art::Coin, 96),
+                      Art("Tile", metaart::Tile, kCell),
+                      Art("Tick", metaart::Tick, 54.0f),
+                      Art("Padlock", metaart::Padlock, 60.0f),
+                      Art("Bar", pageart::Bar, Vector2{240, 20}),
+                      Art("Pill", art::Pill, 150, 44)};
     const float middle = (kListTop + kListFoot) / 2;
     for (int i = 0; i < count; ++i) {
         const int row = i / columns, inRow = std::min(columns, count - row * columns);
