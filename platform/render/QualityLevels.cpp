@@ -19,10 +19,12 @@ struct QualityLevelsSystem : EngineSystem {
 }  // namespace
 
 std::vector<QualityLevel> QualityLevels::Defaults() {
-    // Each step down spares a slow machine something it feels: Medium drops multisampling (most of a
-    // software rasteriser's frame) and thins the effects; Low thins them further, drops trails and
-    // draws the round at three quarters of the window's size (a little over half its pixels).
-    return {{"Low", 0, 0.35f, false, 0.75f}, {"Medium", 0, 0.6f, true, 1}, {"High", 4, 1.0f, true, 1}};
+    // No level multisamples: four samples a pixel cost a software rasteriser about half of a
+    // 60-a-second frame at the window's size, which the first launch's frame-rate test (it steps down
+    // only below 28 a second) never notices. Each step down spares a slow machine something it feels:
+    // Medium thins the effects; Low thins them further, drops trails and draws the round at three
+    // quarters of the window's size (a little over half its pixels).
+    return {{"Low", 0, 0.35f, false, 0.75f}, {"Medium", 0, 0.6f, true, 1}, {"High", 0, 1.0f, true, 1}};
 }
 
 bool QualityLevels::Parse(const std::string& text, std::vector<QualityLevel>& levels, int& start,
