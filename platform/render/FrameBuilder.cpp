@@ -32,6 +32,7 @@ void FramePlan::Clear() {
     dynamicIndices.clear();
     trails.clear();
     ui = nullptr;
+    uiAtlas = nullptr;
     stats = {};
 }
 

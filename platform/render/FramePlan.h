@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class UiAtlas;
 class UiDrawList;
 
 struct FrameStats {
@@ -85,6 +86,7 @@ struct FramePlan {
 
     // ---- interface
     const UiDrawList* ui = nullptr;
+    const UiAtlas* uiAtlas = nullptr;  // the pages the interface's commands draw from
 
     FrameStats stats;
 

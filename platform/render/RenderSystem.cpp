@@ -114,7 +114,11 @@ void RenderSystem::BuildPlan() const {
     if (!e) return;
     ui_.Clear();
     if (overlay_) overlay_(ui_);
-    builder_.Build(RenderWorld::Of(*e), Camera::main(), &ui_, plan_);
+    // Under a full-screen advert nothing of the round shows: it is not drawn.
+    const bool covered = ui_.DropCovered();
+    atlas_.Apply(ui_);
+    builder_.Build(RenderWorld::Of(*e), covered ? nullptr : Camera::main(), &ui_, plan_);
+    plan_.uiAtlas = &atlas_;
     planFrame_ = renderedFrame_;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/FramePlan.h"
+#include "platform/render/UiAtlas.h"
 #include "platform/render/UiDrawList.h"
 
 namespace engine {
@@ -101,6 +102,7 @@ private:
     std::map<int, std::function<void()>> drawers_;
     int nextDrawer_ = 1;
     mutable UiDrawList ui_;
+    mutable UiAtlas atlas_;
     mutable FrameBuilder builder_;
     mutable FramePlan plan_;
     mutable int64_t planFrame_ = -1;  // the frame the plan describes

@@ -20,9 +20,10 @@ struct UiVertex {
 };
 
 struct UiDrawCommand {
-    std::shared_ptr<Texture> texture;  // none: plain colour
+    std::shared_ptr<Texture> texture;  // none: plain colour (or the atlas page below)
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    int atlasPage = -1;  // drawn from this page of the renderer's UiAtlas (see there)
 };
 
 class UiDrawList {
@@ -43,6 +44,9 @@ public:
     // Triangles given as vertices and indices into them (a radial fill, a rounded shape).
     void AddTriangles(const std::vector<UiVertex>& verts, const std::vector<uint32_t>& idx,
                       const std::shared_ptr<Texture>& texture);
+    // Drops what the top-most opaque plain quad over the whole canvas hides (a full-screen advert's
+    // backdrop): the geometry drawn before it. True when there is one, the 3D view being hidden too.
+    bool DropCovered();
 
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;

@@ -7,9 +7,9 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <tuple>
 #include <cmath>
 #include <cstddef>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -188,7 +188,8 @@ bool GlBackend::Init(bool offscreenDriver, int width, int height, const std::str
 bool GlBackend::BuildPrograms(std::string& error) {
     const std::string textured = "#version 330 core\n#define FLAT 0\n";
     const std::string flat = "#version 330 core\n#define FLAT 1\n";
-    const std::string vertexTextured = textured + gl::kWorldVertex, fragmentTextured = textured + gl::kWorldFragment;
+    const std::string vertexTextured = textured + gl::kWorldVertex,
+                      fragmentTextured = textured + gl::kWorldFragment;
     const std::string vertexFlat = flat + gl::kWorldVertex, fragmentFlat = flat + gl::kWorldFragment;
     for (auto [program, vertex, fragment] :
          {std::tuple{&vertexLit_, vertexTextured.c_str(), fragmentTextured.c_str()},
@@ -233,6 +234,7 @@ GlBackend::~GlBackend() {
             glDeleteBuffers(1, &m.ibo);
         }
         for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+        for (GlAtlasPage& p : atlasPages_) glDeleteTextures(1, &p.id);
         DestroyTargets();
         GLuint buffers[] = {instanceVbo_, dynamicVbo_, dynamicIbo_, uiVbo_, uiIbo_};
         glDeleteBuffers(5, buffers);
@@ -415,6 +417,60 @@ GLuint GlBackend::TextureFor(const std::shared_ptr<Texture>& texture) {
     return g.id;
 }
 
+GLuint GlBackend::AtlasPageFor(const UiAtlas& atlas, int page) {
+    if (page < 0 || page >= atlas.pageCount()) return 0;
+    if (atlasPages_.size() <= static_cast<size_t>(page)) atlasPages_.resize(static_cast<size_t>(page) + 1);
+    GlAtlasPage& g = atlasPages_[static_cast<size_t>(page)];
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (!g.id) {
+        glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kPageWidth, UiAtlas::kPageHeight, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const int white = UiAtlas::kWhiteSize + 2 * UiAtlas::kBorder;
+        const std::vector<uint8_t> patch(static_cast<size_t>(white) * white * 4, 255);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, white, white, GL_RGBA, GL_UNSIGNED_BYTE, patch.data());
+    } else {
+        glBindTexture(GL_TEXTURE_2D, g.id);
+    }
+    if (g.generation != atlas.generation()) {
+        g.generation = atlas.generation();
+        g.copied.clear();
+    }
+    for (const UiAtlas::Entry& e : atlas.entries(page)) {
+        auto t = e.texture.lock();
+        if (!t || !t->IsAlive()) continue;
+        uint64_t& copied = g.copied[t->instanceId()];
+        if (copied == t->version()) continue;
+        copied = t->version();
+        // The picture inside a border that repeats its edge; a mask's colour is white.
+        const int b = UiAtlas::kBorder, w = e.width, h = e.height, bw = w + 2 * b, bh = h + 2 * b;
+        const std::vector<uint8_t>& src = t->pixels();
+        atlasScratch_.resize(static_cast<size_t>(bw) * bh * 4);
+        for (int y = 0; y < bh; ++y) {
+            const int sy = std::clamp(y - b, 0, h - 1);
+            for (int x = 0; x < bw; ++x) {
+                const int sx = std::clamp(x - b, 0, w - 1);
+                const uint8_t* s = &src[(static_cast<size_t>(sy) * w + sx) * 4];
+                uint8_t* d = &atlasScratch_[(static_cast<size_t>(y) * bw + x) * 4];
+                if (t->alphaOnly)
+                    d[0] = d[1] = d[2] = 255;
+                else
+                    d[0] = s[0], d[1] = s[1], d[2] = s[2];
+                d[3] = s[3];
+            }
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, e.x - b, e.y - b, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE,
+                        atlasScratch_.data());
+    }
+    return g.id;
+}
+
 void GlBackend::Sweep() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         auto m = it->second.source.lock();
@@ -573,7 +629,7 @@ void GlBackend::DrawTrails(const FramePlan& plan) {
     }
 }
 
-void GlBackend::DrawUi(const UiDrawList& ui) {
+void GlBackend::DrawUi(const UiDrawList& ui, const UiAtlas* atlas) {
     if (ui.commands.empty() || ui.indices.empty()) return;
     glUseProgram(uiProgram_);
     glBindSampler(0, flatSampler_);
@@ -590,7 +646,14 @@ void GlBackend::DrawUi(const UiDrawList& ui) {
                  ui.indices.data(), GL_STREAM_DRAW);
     for (const UiDrawCommand& c : ui.commands) {
         if (c.indexCount == 0) continue;
-        BindTexture(ui_.hasTexture, ui_.alphaOnly, c.texture);
+        if (c.atlasPage >= 0 && atlas) {
+            glActiveTexture(GL_TEXTURE0);
+            const GLuint page = AtlasPageFor(*atlas, c.atlasPage);
+            glUniform1i(ui_.hasTexture, page != 0);
+            glUniform1i(ui_.alphaOnly, 0);
+        } else {
+            BindTexture(ui_.hasTexture, ui_.alphaOnly, c.texture);
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                        Offset(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
     }
@@ -718,7 +781,7 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
         glEnable(GL_SCISSOR_TEST);
         glScissor(vx, vy, vw, vh);
     }
-    if (plan.ui) DrawUi(*plan.ui);
+    if (plan.ui) DrawUi(*plan.ui, plan.uiAtlas);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

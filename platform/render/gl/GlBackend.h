@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/render/RenderBackend.h"
+#include "platform/render/UiAtlas.h"
 
 struct ImGuiContext;
 typedef void* SDL_GLContext;
@@ -55,6 +56,8 @@ private:
     };
     GlMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
     GLuint TextureFor(const std::shared_ptr<Texture>& texture);
+    // The GL texture of an interface atlas page, its pictures copied in as their versions change.
+    GLuint AtlasPageFor(const UiAtlas& atlas, int page);
     void Sweep();
 
     void SetBlend(BlendMode b);
@@ -62,7 +65,7 @@ private:
     void DrawBackground(const FramePlan& plan, int vw, int vh, bool behindScene);
     void DrawBatches(const std::vector<MeshBatch>& batches, bool opaquePass);
     void DrawTrails(const FramePlan& plan);
-    void DrawUi(const UiDrawList& ui);
+    void DrawUi(const UiDrawList& ui, const UiAtlas* atlas);
     void RunImmediateMode(const std::vector<std::function<void()>>& drawers, int dw, int dh);
 
     SDL_Window* window_ = nullptr;
@@ -115,6 +118,13 @@ private:
 
     std::unordered_map<uint64_t, GlMesh> meshes_;
     std::unordered_map<uint64_t, GlTexture> textures_;
+    struct GlAtlasPage {
+        GLuint id = 0;
+        uint64_t generation = 0;
+        std::unordered_map<uint64_t, uint64_t> copied;  // picture id -> the version copied in
+    };
+    std::vector<GlAtlasPage> atlasPages_;
+    std::vector<uint8_t> atlasScratch_;
 };
 
 // The factory RenderSystem uses, so its callers need no GL headers.

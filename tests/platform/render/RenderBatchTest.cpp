@@ -163,14 +163,46 @@ TEST_F(RenderBatchTest, TallTowerWithTwoMaterialPartsStaysUnderSixtyCalls) {
 TEST_F(RenderBatchTest, InterfaceCommandsAreCountedOnTopOfTheWorld) {
     auto glyphs = Texture::Create(4, 4);
     glyphs->alphaOnly = true;
+    auto tiled = Texture::Create(4, 4);
     renderer->SetOverlay([&](UiDrawList& ui) {
         ui.AddRect({0, 0, 100, 100}, {0, 0, 1, 1}, Color::red(), nullptr);
         ui.AddRect({0, 200, 100, 100}, {0, 0, 1, 1}, Color::red(), nullptr);
         ui.AddRect({0, 400, 100, 100}, {0, 0, 1, 1}, Color::white(), glyphs);
+        ui.AddRect({0, 600, 100, 100}, {0, 0, 3, 3}, Color::white(), tiled);
     });
     const auto& s = Frame();
-    EXPECT_EQ(s.drawCalls, 2) << "consecutive quads with the same texture share one command";
-    EXPECT_EQ(s.triangles, 6);
+    EXPECT_EQ(s.drawCalls, 2) << "plain colours and pictures share the atlas' page; a picture drawn "
+                                 "past its edges keeps its own texture";
+    EXPECT_EQ(s.triangles, 8);
+}
+
+TEST_F(RenderBatchTest, AnOpaqueQuadOverTheWholeCanvasHidesTheWorldAndWhatWasDrawnBefore) {
+    Primitives::CreateObject("Cube", Primitives::Cube(), Material::Create());
+    auto* bg = SceneObject::Create("Background")->AddComponent<SpriteRenderer>();
+    bg->SetSharedMaterial(Material::Create(Shading::BackgroundGradient));
+    auto icon = Texture::Create(4, 4);
+    const Rect screen{0, 0, UiDrawList::kCanvasWidth, UiDrawList::kCanvasHeight};
+    struct Case {
+        const char* what;
+        Rect cover;
+        Color colour;
+        int drawCalls, triangles;
+    };
+    for (const Case& c : {Case{"a full-screen backdrop", screen, {0.1f, 0.1f, 0.1f, 1}, 1, 4},
+                          Case{"past the edges", {-10, -10, 1200, 2000}, Color::black(), 1, 4},
+                          Case{"see-through", screen, {0, 0, 0, 0.9f}, 3, 12 + 2 + 6},
+                          Case{"short of the top", {0, 0, 1080, 1900}, Color::black(), 3, 12 + 2 + 6}}) {
+        renderer->SetOverlay([&](UiDrawList& ui) {
+            ui.AddRect({0, 0, 100, 100}, {0, 0, 1, 1}, Color::white(), icon);
+            ui.AddRect(c.cover, {0, 0, 1, 1}, c.colour, nullptr);
+            ui.AddRect({0, 0, 50, 50}, {0, 0, 1, 1}, Color::white(), icon);
+        });
+        const auto& s = Frame();
+        // Covered, only the cover and the icon over it are drawn (one call on the atlas' page);
+        // else the cube, the backdrop and the interface's one call.
+        EXPECT_EQ(s.drawCalls, c.drawCalls) << c.what;
+        EXPECT_EQ(s.triangles, c.triangles) << c.what;
+    }
 }
 
 TEST_F(RenderBatchTest, WindowPixelsMapToTheCanvasThroughTheLetterbox) {

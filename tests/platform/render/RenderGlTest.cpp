@@ -157,6 +157,9 @@ TEST_F(RenderGlTest, ScreenshotShowsBackdropCubeBlendedQuadAndInterface) {
     EXPECT_TRUE(Near(img.at(100, 885), {1, 0, 1, 1}));
     EXPECT_TRUE(Near(img.at(400, 110), {1, 1, 0, 1}));
     EXPECT_TRUE(Near(img.at(100, 110), {0, 1, 1, 1}));
+    // The pictures share a page: filtering at a picture's edges reads its own pixels only.
+    for (int x : {351, 449}) EXPECT_TRUE(Near(img.at(x, 110), {1, 1, 0, 1})) << x;
+    for (int y : {61, 159}) EXPECT_TRUE(Near(img.at(400, y), {1, 1, 0, 1})) << y;
 }
 
 TEST_F(RenderGlTest, AResizedWindowKeepsThePortraitViewWithBarsAtTheSides) {
