@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -46,8 +47,8 @@ BENCHMARK(BM_StartupPlayScene_target_under100ms_under80MB)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-// Figure to reach: under 60 draw calls a frame in windowed mode. The null backend counts exactly
-// what the GL backend would draw from the same batching.
+// Figure to reach: under 60 draw calls a frame in windowed mode (the most of 60 frames). The null
+// backend counts exactly what the GL backend would draw from the same batching.
 void BM_PlaySceneDrawCalls_target_under60(benchmark::State& state) {
     engine::PreferenceStore store{""};
     engine::PreferenceStore::SetCurrent(&store);
@@ -57,14 +58,17 @@ void BM_PlaySceneDrawCalls_target_under60(benchmark::State& state) {
         engine.LoadSceneNow("Play");
         engine::RenderSystem* renderer =
             engine::RenderSystem::Install(engine, engine::RenderSystem::Backend::Null);
-        engine.RunFrames(120);
-        engine::RenderSystem::Stats stats;
+        // Past the start's full-screen advert (under which nothing of the round is drawn): the menu
+        // over the turning tower.
+        engine.RunFrames(600);
+        int drawCalls = 0, triangles = 0;
         for (auto _ : state) {
             engine.Frame();
-            stats = renderer->lastFrame();
+            drawCalls = std::max(drawCalls, renderer->lastFrame().drawCalls);
+            triangles = std::max(triangles, renderer->lastFrame().triangles);
         }
-        state.counters["draw_calls"] = stats.drawCalls;
-        state.counters["triangles"] = stats.triangles;
+        state.counters["draw_calls"] = drawCalls;
+        state.counters["triangles"] = triangles;
     }
     engine::PreferenceStore::SetCurrent(nullptr);
 }
