@@ -792,11 +792,18 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
         glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    // The frame before this one goes to the window only now, and this one's copy to the window's
+    // buffer is flushed at once: the driver finishes drawing it while the game works out the next
+    // frame and the loop waits for its time, instead of the game waiting at the swap. (A software
+    // rasteriser draws on its own threads; a GPU likewise.) The window shows each frame one frame
+    // later; the kept target, and so a screenshot, always has the frame just drawn.
+    if (presentPending_) SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    SDL_GL_SwapWindow(window_);
+    glFlush();
+    presentPending_ = true;
     drewFrame_ = true;
 
     if (GLenum err = glGetError(); err != GL_NO_ERROR && !reportedGlError_) {

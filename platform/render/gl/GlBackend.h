@@ -1,9 +1,9 @@
 #pragma once
 // The windowed backend: an SDL2 window with an OpenGL 3.3 core context (through libepoxy), Dear
 // ImGui on top. Each frame is drawn into an off-screen target (multisampled when the driver
-// offers it), resolved into a kept colour buffer, and copied to the window before the swap, so a
-// screenshot can read the last frame at any time. Meshes and textures are uploaded on first use
-// and again when their version changes; copies of a mesh are drawn instanced.
+// offers it), resolved into a kept colour buffer, and copied to the window, which shows it at the
+// next frame's swap; a screenshot can read the last frame at any time. Meshes and textures are uploaded on
+// first use and again when their version changes; copies of a mesh are drawn instanced.
 
 #include <epoxy/gl.h>
 
@@ -113,6 +113,7 @@ private:
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneW_ = 0, sceneH_ = 0;
     bool drewFrame_ = false;
+    bool presentPending_ = false;  // the last frame drawn waits for the next Draw to be shown
     bool reportedGlError_ = false;
     int64_t frames_ = 0;
 
