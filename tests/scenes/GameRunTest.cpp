@@ -103,8 +103,9 @@ TEST(GameRun, StatsPrintTheRunsFramesTimesDrawingPhysicsAndMemoryAtItsEnd) {
     EXPECT_NEAR(Stat(out, "game time"), 2.0, 0.02);  // 120 frames of 1/60 s
     for (const char* figure : {"mean", "p50", "p95", "p99"}) EXPECT_GE(Stat(out, figure), 0) << figure;
     EXPECT_LE(Stat(out, "p50"), Stat(out, "p99"));
-    // The headless renderer counts what a window would draw (a menu over a tower of level 1).
-    EXPECT_GT(Stat(out, "per frame"), 10);
+    // The headless renderer counts what a window would draw (a menu over a tower of level 1: the
+    // backdrop, the floors' two sub-meshes, the pipe, the ball, the stars, the interface's atlas).
+    EXPECT_GT(Stat(out, "per frame"), 5);
     EXPECT_LT(Stat(out, "per frame"), 60);
     EXPECT_GT(Stat(out, "physics step mean"), 0);
     EXPECT_NEAR(Stat(out, "over"), 100, 2);  // steps: 2 s at 50 a second

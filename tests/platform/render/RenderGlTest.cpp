@@ -213,8 +213,8 @@ TEST_F(RenderGlTest, GlCountsTheFrameAsTheNullBackendDoes) {
     engine.Frame();
     RenderSystem::Stats gl = renderer->lastFrame();
     // Background, cube, glass quad, the two paint quads (one instanced call: neighbours once
-    // sorted, same mesh), three interface commands (each its own texture).
-    EXPECT_EQ(gl.drawCalls, 1 + 1 + 1 + 1 + 3);
+    // sorted, same mesh), and the interface in one call (its pictures on one atlas page).
+    EXPECT_EQ(gl.drawCalls, 1 + 1 + 1 + 1 + 1);
     ASSERT_EQ(RenderSystem::Install(engine, RenderSystem::Backend::Null), renderer);
     engine.Frame();
     const RenderSystem::Stats& null = renderer->lastFrame();
