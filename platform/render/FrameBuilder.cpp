@@ -365,29 +365,45 @@ void FrameBuilder::CollectParticles(RenderWorld& world, FramePlan& plan) {
         ParticleSystem* p = item.system;
         std::shared_ptr<Material> m = p->sharedMaterial();
         if (!m) m = world.defaultParticleMaterial();
+        // Systems drawn one after another that draw alike (the bursts of one effect) share a call:
+        // their particles follow each other in the same order.
+        std::shared_ptr<Texture> texture = LiveTexture(m->mainTexture());
+        if (!plan.particles.empty()) {
+            MeshBatch& last = plan.particles.back();
+            if (last.texture == texture && last.material->shading() == m->shading() &&
+                last.material->blend() == m->blend() &&
+                last.firstInstance + last.instanceCount == plan.instances.size()) {
+                AddParticles(*p, m->color(), plan);
+                last.instanceCount = static_cast<uint32_t>(plan.instances.size()) - last.firstInstance;
+                continue;
+            }
+        }
         MeshBatch b;
         b.mesh = billboardQuad_;
         b.material = m;
-        b.texture = LiveTexture(m->mainTexture());
+        b.texture = std::move(texture);
         b.lit = false;
         b.cull = false;
         b.firstInstance = static_cast<uint32_t>(plan.instances.size());
-        const Color tint = m->color();
-        for (const auto& particle : p->particles()) {
-            float size = p->CurrentSize(particle);
-            Vector3 pos = p->WorldPosition(particle);
-            Matrix4x4 model;
-            Vector3 r = camRight_ * size, u = camUp_ * size, f = camForward_ * size;
-            model.m[0] = {r.x, r.y, r.z, 0};
-            model.m[1] = {u.x, u.y, u.z, 0};
-            model.m[2] = {f.x, f.y, f.z, 0};
-            model.m[3] = {pos.x, pos.y, pos.z, 1};
-            InstanceData d;
-            FillInstance(d, model, p->CurrentColor(particle) * tint);
-            plan.instances.push_back(d);
-        }
+        AddParticles(*p, m->color(), plan);
         b.instanceCount = static_cast<uint32_t>(plan.instances.size()) - b.firstInstance;
         plan.particles.push_back(std::move(b));
+    }
+}
+
+void FrameBuilder::AddParticles(const ParticleSystem& system, const Color& tint, FramePlan& plan) {
+    for (const auto& particle : system.particles()) {
+        float size = system.CurrentSize(particle);
+        Vector3 pos = system.WorldPosition(particle);
+        Matrix4x4 model;
+        Vector3 r = camRight_ * size, u = camUp_ * size, f = camForward_ * size;
+        model.m[0] = {r.x, r.y, r.z, 0};
+        model.m[1] = {u.x, u.y, u.z, 0};
+        model.m[2] = {f.x, f.y, f.z, 0};
+        model.m[3] = {pos.x, pos.y, pos.z, 1};
+        InstanceData d;
+        FillInstance(d, model, system.CurrentColor(particle) * tint);
+        plan.instances.push_back(d);
     }
 }
 

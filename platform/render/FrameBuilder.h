@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class ParticleSystem;
 class RenderWorld;
 class Camera;
 
@@ -43,6 +44,8 @@ private:
     void CollectMeshes(RenderWorld& world, FramePlan& plan);
     void CollectSprites(RenderWorld& world, FramePlan& plan);
     void CollectParticles(RenderWorld& world, FramePlan& plan);
+    // The system's particles as camera-facing instances, appended to the plan's.
+    void AddParticles(const ParticleSystem& system, const Color& tint, FramePlan& plan);
     void CollectTrails(RenderWorld& world, FramePlan& plan);
     void AddMeshInstance(const std::shared_ptr<Mesh>& mesh, int subMesh,
                          const std::shared_ptr<Material>& material, const Matrix4x4& model,

@@ -176,6 +176,26 @@ TEST_F(RenderBatchTest, InterfaceCommandsAreCountedOnTopOfTheWorld) {
     EXPECT_EQ(s.triangles, 8);
 }
 
+TEST_F(RenderBatchTest, ParticleSystemsDrawnInARowThatDrawAlikeShareOneCall) {
+    auto sparks = Material::Create(Shading::Particle), glow = Material::Create(Shading::Particle);
+    glow->SetBlend(BlendMode::Additive);
+    // Back to front: two sparks, a glow, a spark nearest.
+    const std::pair<float, std::shared_ptr<Material>> systems[] = {
+        {6, sparks}, {5, sparks}, {4, glow}, {3, sparks}};
+    for (const auto& [z, material] : systems) {
+        SceneObject* o = SceneObject::Create("Burst");
+        o->transform().SetPosition({0, 0, z});
+        auto* p = o->AddComponent<ParticleSystem>();
+        p->main.startSpeed = {0, 0};
+        p->emission.bursts = {{0, 10, 1, 0.01f}};
+        p->SetSharedMaterial(material);
+    }
+    engine.Frame();
+    const auto& s = Frame();
+    EXPECT_EQ(s.drawCalls, 3) << "the two sparks at the back together, then the glow, then a spark";
+    EXPECT_EQ(s.instances, 40);
+}
+
 TEST_F(RenderBatchTest, AnOpaqueQuadOverTheWholeCanvasHidesTheWorldAndWhatWasDrawnBefore) {
     Primitives::CreateObject("Cube", Primitives::Cube(), Material::Create());
     auto* bg = SceneObject::Create("Background")->AddComponent<SpriteRenderer>();
