@@ -21,6 +21,7 @@ namespace bench {
 
 struct GameRun {
     double seconds = 0;
+    double endedAt = 0;  // when the process was seen to exit, in seconds of the steady clock
     long maxRssKb = 0;
     int exitCode = -1;
     std::string output;  // what it wrote on stdout
@@ -63,7 +64,9 @@ inline GameRun RunGame(const std::string& program, const std::vector<std::string
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     GameRun r;
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto end = std::chrono::steady_clock::now();
+    r.seconds = std::chrono::duration<double>(end - start).count();
+    r.endedAt = std::chrono::duration<double>(end.time_since_epoch()).count();
     r.maxRssKb = usage.ru_maxrss;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(out);

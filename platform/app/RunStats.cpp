@@ -39,6 +39,19 @@ void RunStats::EndFrame(Engine& engine) {
     lastEnd_ = SteadyClock::now();
     if (frameMs_.empty()) firstGameTime_ = engine.clock().time - engine.clock().deltaTime;
     lastGameTime_ = engine.clock().time;
+    const std::string& scene = engine.activeScene();
+    if (frameMs_.empty()) {
+        scene_ = scene;
+        sceneStart_ = frameStart_;
+        sceneGameTime_ = firstGameTime_;
+    } else if (scene != scene_) {
+        scene_ = scene;
+        sceneBegins_ = true;
+    } else if (sceneBegins_) {
+        sceneBegins_ = false;
+        sceneStart_ = frameStart_;
+        sceneGameTime_ = engine.clock().time - engine.clock().deltaTime;
+    }
     frameMs_.push_back(std::chrono::duration<float, std::milli>(lastEnd_ - frameStart_).count());
     endSeconds_.push_back(std::chrono::duration<double>(lastEnd_ - firstStart_).count());
     stepsBefore_.push_back(stepMs_.size());
@@ -91,6 +104,12 @@ RunStats::Summary RunStats::Summarize(size_t frames) const {
     s.fps = span > 0 ? static_cast<double>(frameMs_.size() - 1 - from) / span : 0;
     s.gameSeconds = lastGameTime_ - firstGameTime_;
     s.wallSeconds = std::chrono::duration<double>(lastEnd_ - firstStart_).count();
+    if (!sceneBegins_) {
+        s.scene = scene_;
+        s.sceneGameSeconds = lastGameTime_ - sceneGameTime_;
+        s.sceneWallSeconds = std::chrono::duration<double>(lastEnd_ - sceneStart_).count();
+        s.sceneBegun = std::chrono::duration<double>(sceneStart_.time_since_epoch()).count();
+    }
     s.peakMB = PeakMemoryMB();
     return s;
 }
@@ -110,7 +129,16 @@ std::string RunStats::Report() const {
                   s.wallSeconds > 0 ? s.gameSeconds / s.wallSeconds : 0.0, s.meanMs, s.p50Ms, s.p95Ms,
                   s.p99Ms, s.maxMs, s.drawCalls, s.maxDrawCalls, s.triangles, s.stepMeanMs, s.stepP99Ms,
                   static_cast<long long>(s.steps), s.peakMB);
-    return buf;
+    std::string out = buf;
+    if (!s.scene.empty()) {
+        std::snprintf(buf, sizeof buf,
+                      "stats: scene \"%s\" from its first frame: game time %.3f s in %.3f s of wall time "
+                      "(%.1fx), begun at %.6f s of the steady clock\n",
+                      s.scene.c_str(), s.sceneGameSeconds, s.sceneWallSeconds,
+                      s.sceneWallSeconds > 0 ? s.sceneGameSeconds / s.sceneWallSeconds : 0.0, s.sceneBegun);
+        out += buf;
+    }
+    return out;
 }
 
 std::string RunStats::OverlayText() const {

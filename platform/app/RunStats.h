@@ -3,8 +3,9 @@
 // how long each frame's work took on the main thread (from the frame's start to its end, the
 // pacing sleep left out), what it drew, how long its physics steps took, the frames per second of
 // the wall clock (the run's first second left out: the scene's start and its first pictures are
-// not the pace it keeps), the game time played against the wall time, and the process's peak
-// memory.
+// not the pace it keeps), the game time played against the wall time (over the whole run, and over
+// the scene it ended in from that scene's first frame, its building left out), and the process's
+// peak memory.
 
 #include <chrono>
 #include <cstdint>
@@ -34,6 +35,10 @@ public:
         double stepMeanMs = 0, stepP99Ms = 0;
         double fps = 0;                           // frames over the wall time they spanned
         double gameSeconds = 0, wallSeconds = 0;  // from the first frame's start to the last's end
+        // The same over the scene the frames ended in, from the start of its first frame (the one
+        // after the frame that built it), and that start on the steady clock, in seconds.
+        std::string scene;
+        double sceneGameSeconds = 0, sceneWallSeconds = 0, sceneBegun = 0;
         double peakMB = 0;
     };
     // Over the last `frames` frames (all of them by default).
@@ -56,6 +61,10 @@ private:
     std::vector<float> stepMs_;
     std::vector<size_t> stepsBefore_;  // steps recorded before each frame, to summarise the last ones
     double firstGameTime_ = 0, lastGameTime_ = 0;
+    std::string scene_;         // the scene the last frame ended in
+    bool sceneBegins_ = false;  // the scene changed in the last frame: the next is its first
+    std::chrono::steady_clock::time_point sceneStart_;
+    double sceneGameTime_ = 0;
 };
 
 }  // namespace engine

@@ -110,6 +110,17 @@ TEST(GameRun, StatsPrintTheRunsFramesTimesDrawingPhysicsAndMemoryAtItsEnd) {
     EXPECT_GT(Stat(out, "physics step mean"), 0);
     EXPECT_NEAR(Stat(out, "over"), 100, 2);  // steps: 2 s at 50 a second
     EXPECT_GT(Stat(out, "peak memory"), 5);
+    // A run that starts in "Play" plays it from its first frame.
+    EXPECT_NEAR(Stat(out, "scene \"Play\" from its first frame: game time"), 2.0, 0.02);
+    // From the loading scene, the play's figures begin with the first frame after the one that
+    // built "Play": less game time than the whole run, the loading scene's own time left out.
+    GameRun loading = RunAtFixedClock(dir, "wait 7\nquit\n", {"--seed", "5", "--stats"});
+    const double whole = Stat(loading.process.out, "game time");
+    const double play = Stat(loading.process.out, "scene \"Play\" from its first frame: game time");
+    EXPECT_NEAR(whole, 7.0, 0.02);
+    EXPECT_GT(play, 0.5);
+    EXPECT_LT(play, whole - 0.5);
+    EXPECT_GT(Stat(loading.process.out, "begun at"), 0);
     // Without the flag, nothing of it.
     GameRun plain = RunAtFixedClock(dir, "frames 10\nquit\n", {"--scene", "Play", "--seed", "5"});
     EXPECT_EQ(plain.process.out.find("stats:"), std::string::npos);
