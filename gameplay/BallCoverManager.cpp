@@ -45,7 +45,7 @@ void BallCoverManager::ballKiller() {
     const int skin = ball ? ball->noOfBall : 0;
     const bool single = made->childCount() == 1;
     for (const auto& child : made->children()) {
-        engine::SceneObject* piece = child.get();
+        engine::SceneObject* piece = child;
         if (!isCusColor)
             if (auto* r = piece->GetComponent<engine::MeshRenderer>()) {
                 if (skin > 0 && static_cast<size_t>(skin) <= ballsMaterial.size())
@@ -73,7 +73,8 @@ void BallCoverManager::ballJumping() {
     auto* fx = sphere->GetComponent<BallEffectManager>();
     if (!fx) return;
     const Vector3 from = sphere->transform().localEulerAngles();
-    fx->EffectPlus(std::make_shared<RotationOnTransform>(from, Vector3(from.x + rx, from.y, from.z + rz), 0.33f, true));
+    fx->EffectPlus(
+        std::make_shared<RotationOnTransform>(from, Vector3(from.x + rx, from.y, from.z + rz), 0.33f, true));
 }
 
 }  // namespace spindle

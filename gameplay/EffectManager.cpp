@@ -51,7 +51,7 @@ engine::SceneObject* EffectManager::GetTargetObj() {
         engine::Log::Info("Enter");
         for (auto& child : t->children())
             if (child->name() == objTar) {
-                tarSub = child.get();
+                tarSub = child;
                 break;
             }
     }

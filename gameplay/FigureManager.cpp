@@ -91,8 +91,7 @@ void FigureManager::FigureDie() {
     engine::SceneObject* self = sceneObject();
     // The parts leave the figure below, so the list is taken first.
     std::vector<engine::SceneObject*> parts;
-    parts.reserve(self->childCount());
-    for (const auto& child : self->children()) parts.push_back(child.get());
+    parts.assign(self->children().begin(), self->children().end());
 
     bool materialGiven = false;
     for (engine::SceneObject* part : parts) {

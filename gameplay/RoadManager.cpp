@@ -222,7 +222,7 @@ void RoadManager::HideUnvisible() {
 void RoadManager::Clear() {
     engine::SceneObject* parent = partObj.get();
     if (!parent) return;
-    for (auto& child : parent->children()) engine::Destroy(child.get());
+    for (auto& child : parent->children()) engine::Destroy(child);
 }
 
 }  // namespace spindle

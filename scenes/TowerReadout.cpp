@@ -76,7 +76,7 @@ bool ReadTower(int floors, engine::TowerView& view) {
     const float offSide = road->offSide > 0 ? road->offSide : 1.0f;
     for (const auto& child : parts->children()) {
         if (static_cast<int>(view.floors.size()) >= floors) break;
-        engine::SceneObject* o = child.get();
+        engine::SceneObject* o = child;
         // Floors past the top 30 wait switched off; the tower is built top first.
         if (!o || !o->activeSelf()) break;
         const FigureManager* figure = o->GetComponent<FigureManager>();
@@ -94,7 +94,7 @@ bool ReadTower(int floors, engine::TowerView& view) {
         }
     }
     // The finish ring is the tower's last child.
-    const engine::SceneObject* last = parts->children().empty() ? nullptr : parts->children().back().get();
+    const engine::SceneObject* last = parts->children().empty() ? nullptr : parts->children().back();
     view.hasFinish = last && last->activeSelf() && last->GetComponent<FinisherLineManage>();
     view.finishTop = view.hasFinish ? last->transform().position().y : 0;
     return true;

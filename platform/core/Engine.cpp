@@ -292,7 +292,7 @@ SceneObject* Engine::FindObject(std::string_view name, bool includeInactive) con
         stack.pop_back();
         if (!includeInactive && !o->activeInHierarchy()) continue;
         if (o->name() == name) return const_cast<SceneObject*>(o);
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
     }
     return nullptr;
 }
@@ -306,7 +306,7 @@ std::vector<SceneObject*> Engine::FindObjects(std::string_view name, bool includ
         stack.pop_back();
         if (!includeInactive && !o->activeInHierarchy()) continue;
         if (o->name() == name) out.push_back(const_cast<SceneObject*>(o));
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
     }
     return out;
 }
@@ -338,8 +338,7 @@ SceneObject* Engine::CopyTree(const SceneObject& original, SceneObject* parent, 
     auto shell = [&](auto& self, const SceneObject& src, SceneObject* into) -> SceneObject* {
         // Children are listed before the copy is attached, in case it lands inside `src` itself.
         std::vector<const SceneObject*> kids;
-        kids.reserve(src.children_.size());
-        for (auto& ch : src.children_) kids.push_back(ch.get());
+        kids.assign(src.children_.begin(), src.children_.end());
         std::unique_ptr<SceneObject> o(new SceneObject(src.name(), live));
         SceneObject* dst = o.get();
         dst->activeSelf_ = src.activeSelf_;
@@ -350,7 +349,7 @@ SceneObject* Engine::CopyTree(const SceneObject& original, SceneObject* parent, 
         dst->activeInHierarchy_ = dst->activeSelf_ && (into ? into->activeInHierarchy_ : true);
         dst->components_.reserve(src.components_.size());
         if (into)
-            into->children_.push_back(std::move(o));
+            into->AdoptChild(std::move(o));
         else if (live)
             AdoptRoot(std::move(o));
         else
@@ -438,7 +437,7 @@ void Engine::DestroyImmediate(Object* o) {
 
 void Engine::MarkDestroying(SceneObject* o) {
     for (auto& c : o->components_) c->destroying_ = true;
-    for (auto& ch : o->children_) MarkDestroying(ch.get());
+    for (SceneObject* ch : o->children_) MarkDestroying(ch);
 }
 
 void Engine::CallOnDestroy(SceneObject* o) {
@@ -453,7 +452,7 @@ void Engine::CallOnDestroy(SceneObject* o) {
         if (c->awoken_) CallHook(c, "OnDestroy", [&] { c->OnDestroy(); });
         scheduler_.StopAll(c);
     }
-    for (size_t i = 0; i < o->children_.size(); ++i) CallOnDestroy(o->children_[i].get());
+    for (size_t i = 0; i < o->children_.size(); ++i) CallOnDestroy(o->children_[i]);
 }
 
 void Engine::DestroyObjectNow(SceneObject* o) {
@@ -464,12 +463,7 @@ void Engine::DestroyObjectNow(SceneObject* o) {
     // Detach and free; the destructors turn every handle into none.
     std::unique_ptr<SceneObject> owned;
     if (o->parent_) {
-        auto& list = o->parent_->children_;
-        auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == o; });
-        if (it != list.end()) {
-            owned = std::move(*it);
-            list.erase(it);
-        }
+        owned = o->parent_->ReleaseChild(o);
     } else if (o->live_) {
         owned = ReleaseRoot(o);
     } else {

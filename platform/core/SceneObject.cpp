@@ -14,7 +14,20 @@ SceneObject::SceneObject(std::string name, bool live)
 SceneObject::~SceneObject() {
     // Children and components go with their object; the engine has already run their hooks.
     components_.clear();
+    for (SceneObject* child : children_) delete child;
     children_.clear();
+}
+
+void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
+    children_.push_back(nullptr);  // room first, so that the child is never unowned
+    children_.back() = child.release();
+}
+
+std::unique_ptr<SceneObject> SceneObject::ReleaseChild(SceneObject* child) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return nullptr;
+    children_.erase(it);
+    return std::unique_ptr<SceneObject>(child);
 }
 
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
@@ -23,7 +36,7 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     SceneObject* raw = o.get();
     if (parent) {
         raw->parent_ = parent;
-        parent->children_.push_back(std::move(o));
+        parent->AdoptChild(std::move(o));
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
         Engine::Current().AdoptRoot(std::move(o));
@@ -36,7 +49,7 @@ SceneObject* SceneObject::CreateTemplate(std::string name, SceneObject* parent) 
     SceneObject* raw = o.get();
     if (parent) {
         raw->parent_ = parent;
-        parent->children_.push_back(std::move(o));
+        parent->AdoptChild(std::move(o));
         return raw;
     }
     return Engine::Current().AddTemplate(std::move(o));
@@ -47,7 +60,12 @@ bool SceneObject::IsUsable(const Component* c) {
 }
 
 int SceneObject::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : Engine::Current().roots();
+    if (parent_) {
+        const auto& list = parent_->children_;
+        auto it = std::find(list.begin(), list.end(), this);
+        return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    }
+    const auto& list = Engine::Current().roots();
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this) return static_cast<int>(i);
     return -1;
@@ -56,12 +74,11 @@ int SceneObject::GetSiblingIndex() const {
 void SceneObject::SetSiblingIndex(size_t index) {
     if (!parent_) return;
     auto& list = parent_->children_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == this; });
+    auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
-    auto self = std::move(*it);
     list.erase(it);
     index = std::min(index, list.size());
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
 }
 
 bool SceneObject::IsChildOf(const SceneObject* ancestor) const {
@@ -93,10 +110,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     if (parent_) ++parent_->transform_.childChanges_;
     if (newParent) ++newParent->transform_.childChanges_;
     if (parent_) {
-        auto& list = parent_->children_;
-        auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == this; });
-        self = std::move(*it);
-        list.erase(it);
+        self = parent_->ReleaseChild(this);
     } else if (live_) {
         self = engine.ReleaseRoot(this);
     } else {
@@ -104,7 +118,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (newParent)
-        newParent->children_.push_back(std::move(self));
+        newParent->AdoptChild(std::move(self));
     else if (live_)
         engine.AdoptRoot(std::move(self));
     else
@@ -133,7 +147,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
         const SceneObject* next = nullptr;
         for (auto& c : cur->children_)
             if (c->name() == head) {
-                next = c.get();
+                next = c;
                 break;
             }
         cur = next;

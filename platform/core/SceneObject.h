@@ -48,8 +48,8 @@ public:
 
     SceneObject* parent() const { return parent_; }
     size_t childCount() const { return children_.size(); }
-    SceneObject* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
-    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    SceneObject* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    const std::vector<SceneObject*>& children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(size_t index);
     // Moves the object under `newParent` (a root when none). With worldPositionStays the world
@@ -105,7 +105,7 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_ && live_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
-        for (auto& ch : children_)
+        for (const SceneObject* ch : children_)
             if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
@@ -134,15 +134,21 @@ private:
         if (!includeInactive && !activeInHierarchy_ && live_) return;
         for (auto& c : components_)
             if (auto* t = detail::ComponentAs<T>(c.get()); t && IsUsable(c.get())) out.push_back(t);
-        for (auto& ch : children_) ch->CollectInChildren(out, includeInactive);
+        for (const SceneObject* ch : children_) ch->CollectInChildren(out, includeInactive);
     }
     static bool IsUsable(const Component* c);
     void AttachComponent(std::unique_ptr<Component> c);
     void RefreshActiveInHierarchy();
 
     Transform transform_;
+    // Adds an owned child at the end of the list, or takes one out of it (the caller then owns it).
+    void AdoptChild(std::unique_ptr<SceneObject> child);
+    std::unique_ptr<SceneObject> ReleaseChild(SceneObject* child);
+
     SceneObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
+    // Owned, in order. Plain pointers, so that taking one out of a long list (a tower sheds a
+    // smashed part every few frames from among hundreds) moves the rest as one block of memory.
+    std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

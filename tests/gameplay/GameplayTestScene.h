@@ -108,7 +108,7 @@ struct TowerWorld {
     std::vector<SceneObject*> Floors() const {
         std::vector<SceneObject*> out;
         for (auto& c : parts->children())
-            if (c->GetComponent<FigureManager>()) out.push_back(c.get());
+            if (c->GetComponent<FigureManager>()) out.push_back(c);
         return out;
     }
 };

@@ -212,7 +212,7 @@ TEST(RoundInPlay, TheFinishPaysTheStarsOnceAndASecondLandingAddsNothing) {
     EXPECT_EQ(r.StartsOf("LvlComplete").size(), 1u);
     size_t rewards = 0;
     for (const auto& child : rings[0]->sceneObject()->children())
-        rewards += child.get() == rings[0]->reward() ? 1 : 0;
+        rewards += child == rings[0]->reward() ? 1 : 0;
     EXPECT_EQ(rewards, 1u);
     EXPECT_TRUE(r.game()->finished());
 }

@@ -171,7 +171,7 @@ TEST(RoundLookWorker, DrawsEachPieceOfTheLookWhereTheBallIs) {
         EXPECT_GT(spindle::CameraShakeManager::Instance()->offset().magnitude(), 0.002f);
         std::vector<engine::SceneObject*> bursts;
         for (const auto& child : r.engine->FindObject("Tower")->children())
-            if (child->GetComponent<spindle::SmashEffectManager>()) bursts.push_back(child.get());
+            if (child->GetComponent<spindle::SmashEffectManager>()) bursts.push_back(child);
         ASSERT_FALSE(bursts.empty());
         auto [burst, calm] = look.Twice("smash", [&](bool away) {
             for (engine::SceneObject* b : bursts) b->SetActive(!away);

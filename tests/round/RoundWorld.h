@@ -91,10 +91,10 @@ struct Round : testsupport::FrameDriver<Round> {
                 const auto* source = child->GetComponent<AudioSource>();
                 if (!source) continue;
                 const bool playing = source->isPlaying();
-                auto was = playing_.find(child.get());
+                auto was = playing_.find(child);
                 if (playing && (was == playing_.end() || !was->second))
                     starts.push_back({child->name(), source->pitch(), engine->clock().time});
-                now[child.get()] = playing;
+                now[child] = playing;
             }
         playing_ = std::move(now);
         for (auto [slot, list] : {std::pair{0, &lightPasses}, std::pair{2, &heavyPasses}})
