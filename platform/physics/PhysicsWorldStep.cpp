@@ -526,59 +526,146 @@ const ParentFrame& PhysicsWorld::Impl::FrameOf(const SceneObject& parent) {
     return f;
 }
 
-// Flyers meet nothing, so their whole step is one pass over their objects' local poses: velocity
-// (gravity, then drag) as Bullet integrates it, then the move and the turn of this step, each
-// turned into the parent's space, written to the object.
+namespace {
+
+// The space of a flyer's parent as plain numbers: rows of world-to-local for offsets, and of the
+// undone turn for directions (identity for a flyer without a parent).
+struct FlightSpace {
+    const ParentFrame* frame = nullptr;
+    float toLocal[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    float unturn[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+    void Take(const ParentFrame* f) {
+        frame = f;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                toLocal[r * 3 + c] = f ? f->inverse.m[c][r] : (r == c ? 1.0f : 0.0f);
+                unturn[r * 3 + c] = f ? f->unturn.m[c][r] : (r == c ? 1.0f : 0.0f);
+            }
+    }
+};
+
+// One flyer's step: velocity (gravity, then drag) as Bullet integrates it, then the move and the
+// turn of this step, each turned into the parent's space, written to the object.
+void FlyOne(Flyer& f, const FlightSpace& s, float dt) {
+    Transform& t = f.object->transform();
+    const float* toLocal = s.toLocal;
+    const float* unturn = s.unturn;
+    Vector3 position;
+    if (f.hasMove) {
+        f.hasMove = false;
+        position = s.frame ? s.frame->inverse.MultiplyPoint3x4(f.moveTarget) : f.moveTarget;
+    } else {
+        const float k = f.linearKeep;
+        const float vx = (f.velocity.x + f.gravityStep.x) * k, vy = (f.velocity.y + f.gravityStep.y) * k,
+                    vz = (f.velocity.z + f.gravityStep.z) * k;
+        f.velocity = {vx, vy, vz};
+        const Vector3& p = t.localPosition();
+        position = {p.x + (toLocal[0] * vx + toLocal[1] * vy + toLocal[2] * vz) * dt,
+                    p.y + (toLocal[3] * vx + toLocal[4] * vy + toLocal[5] * vz) * dt,
+                    p.z + (toLocal[6] * vx + toLocal[7] * vy + toLocal[8] * vz) * dt};
+    }
+    const float k = f.angularKeep;
+    const float wx = f.angular.x * k, wy = f.angular.y * k, wz = f.angular.z * k;
+    f.angular = {wx, wy, wz};
+    const Vector3 w{unturn[0] * wx + unturn[1] * wy + unturn[2] * wz,
+                    unturn[3] * wx + unturn[4] * wy + unturn[5] * wz,
+                    unturn[6] * wx + unturn[7] * wy + unturn[8] * wz};
+    t.SetSimulatedLocalPose(position, Integrate(t.localRotation(), w, dt));
+}
+
+// Four flyers of one parent, none with a move pending: FlyOne's operations in FlyOne's order, each
+// lane of a vector holding one flyer, so every flyer ends exactly where FlyOne would put it (a
+// smashed tower keeps hundreds in the air, and their step is mostly this arithmetic). Turns the
+// series does not cover go through FlyOne's own Integrate.
+using Float4 = float __attribute__((vector_size(16)));
+
+void FlyFour(Flyer* f, const FlightSpace& s, float dt) {
+    Transform* t[4] = {&f[0].object->transform(), &f[1].object->transform(), &f[2].object->transform(),
+                       &f[3].object->transform()};
+    // Vectors made whole from their lanes (not written lane by lane, which would read them back
+    // through memory).
+    auto lanes = [](auto of) { return Float4{of(0), of(1), of(2), of(3)}; };
+    Float4 vx = lanes([&](int l) { return f[l].velocity.x; });
+    Float4 vy = lanes([&](int l) { return f[l].velocity.y; });
+    Float4 vz = lanes([&](int l) { return f[l].velocity.z; });
+    const Float4 gx = lanes([&](int l) { return f[l].gravityStep.x; });
+    const Float4 gy = lanes([&](int l) { return f[l].gravityStep.y; });
+    const Float4 gz = lanes([&](int l) { return f[l].gravityStep.z; });
+    const Float4 keep = lanes([&](int l) { return f[l].linearKeep; });
+    Float4 px = lanes([&](int l) { return t[l]->localPosition().x; });
+    Float4 py = lanes([&](int l) { return t[l]->localPosition().y; });
+    Float4 pz = lanes([&](int l) { return t[l]->localPosition().z; });
+    Float4 ax = lanes([&](int l) { return f[l].angular.x; });
+    Float4 ay = lanes([&](int l) { return f[l].angular.y; });
+    Float4 az = lanes([&](int l) { return f[l].angular.z; });
+    const Float4 turnKeep = lanes([&](int l) { return f[l].angularKeep; });
+    const Float4 qx = lanes([&](int l) { return t[l]->localRotation().x; });
+    const Float4 qy = lanes([&](int l) { return t[l]->localRotation().y; });
+    const Float4 qz = lanes([&](int l) { return t[l]->localRotation().z; });
+    const Float4 qw = lanes([&](int l) { return t[l]->localRotation().w; });
+    const float* m = s.toLocal;
+    const float* u = s.unturn;
+    vx = (vx + gx) * keep, vy = (vy + gy) * keep, vz = (vz + gz) * keep;
+    px = px + (m[0] * vx + m[1] * vy + m[2] * vz) * dt;
+    py = py + (m[3] * vx + m[4] * vy + m[5] * vz) * dt;
+    pz = pz + (m[6] * vx + m[7] * vy + m[8] * vz) * dt;
+    ax = ax * turnKeep, ay = ay * turnKeep, az = az * turnKeep;
+    const Float4 wx = u[0] * ax + u[1] * ay + u[2] * az;
+    const Float4 wy = u[3] * ax + u[4] * ay + u[5] * az;
+    const Float4 wz = u[6] * ax + u[7] * ay + u[8] * az;
+    // Integrate's series, term for term.
+    const Float4 a2 = (wx * wx + wy * wy + wz * wz) * dt * dt;
+    const Float4 sn = dt * 0.5f * (1.0f - a2 * (1.0f / 24) * (1.0f - a2 * (1.0f / 80)));
+    const Float4 c = 1.0f - a2 * 0.125f * (1.0f - a2 * (1.0f / 48));
+    const Float4 x = wx * sn, y = wy * sn, z = wz * sn;
+    const Float4 rx = c * qx + x * qw + y * qz - z * qy, ry = c * qy + y * qw + z * qx - x * qz,
+                 rz = c * qz + z * qw + x * qy - y * qx, rw = c * qw - x * qx - y * qy - z * qz;
+    const Float4 n = (3.0f - (rx * rx + ry * ry + rz * rz + rw * rw)) * 0.5f;
+    for (int l = 0; l < 4; ++l) {
+        f[l].velocity = {vx[l], vy[l], vz[l]};
+        f[l].angular = {ax[l], ay[l], az[l]};
+        const Quaternion q = a2[l] == 0 || a2[l] >= 0.04f
+                                 ? Integrate(t[l]->localRotation(), Vector3{wx[l], wy[l], wz[l]}, dt)
+                                 : Quaternion{rx[l] * n[l], ry[l] * n[l], rz[l] * n[l], rw[l] * n[l]};
+        t[l]->SetSimulatedLocalPose({px[l], py[l], pz[l]}, q);
+    }
+}
+
+}  // namespace
+
+// Flyers meet nothing, so their whole step is one pass over their objects' local poses (see
+// FlyOne), four at a time where four in a row share a parent.
 void PhysicsWorld::Impl::Fly(btScalar dt) {
     // Frames of parents that have gone are dropped.
     for (auto it = parentFrames.begin(); it != parentFrames.end();)
         it = it->second.object ? std::next(it) : parentFrames.erase(it);
     lastFrame = nullptr;
-    // The parent's space as plain numbers (rows of world-to-local for offsets, and of the undone
-    // turn for directions), kept in registers while the objects are written.
-    float toLocal[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, unturn[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const ParentFrame* frame = nullptr;
+    FlightSpace space;
     const SceneObject* lastParent = nullptr;
     // The walk is bound by fetching the scene objects; ask for them a few flyers ahead.
-    constexpr size_t kAhead = 4;
-    for (size_t i = 0; i < flyers.size(); ++i) {
-        if (i + kAhead < flyers.size()) {
-            SceneObject* next = flyers[i + kAhead].object;
+    constexpr size_t kAhead = 8;
+    const size_t count = flyers.size();
+    for (size_t i = 0; i < count;) {
+        for (size_t j = i + kAhead; j < std::min(count, i + kAhead + 4); ++j) {
+            SceneObject* next = flyers[j].object;
             __builtin_prefetch(&next->transform().localPosition(), 1);
             __builtin_prefetch(&next->children());
         }
-        Flyer& f = flyers[i];
-        Transform& t = f.object->transform();
-        if (const SceneObject* parent = f.object->parent(); parent != lastParent) {
+        Flyer* f = &flyers[i];
+        if (const SceneObject* parent = f->object->parent(); parent != lastParent) {
             lastParent = parent;
-            frame = parent ? &FrameOf(*parent) : nullptr;
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c) {
-                    toLocal[r * 3 + c] = frame ? frame->inverse.m[c][r] : (r == c ? 1.0f : 0.0f);
-                    unturn[r * 3 + c] = frame ? frame->unturn.m[c][r] : (r == c ? 1.0f : 0.0f);
-                }
+            space.Take(parent ? &FrameOf(*parent) : nullptr);
         }
-        Vector3 position;
-        if (f.hasMove) {
-            f.hasMove = false;
-            position = frame ? frame->inverse.MultiplyPoint3x4(f.moveTarget) : f.moveTarget;
+        if (i + 4 <= count && !f[0].hasMove && !f[1].hasMove && !f[2].hasMove && !f[3].hasMove &&
+            f[1].object->parent() == lastParent && f[2].object->parent() == lastParent &&
+            f[3].object->parent() == lastParent) {
+            FlyFour(f, space, dt);
+            i += 4;
         } else {
-            const float k = f.linearKeep;
-            const float vx = (f.velocity.x + f.gravityStep.x) * k, vy = (f.velocity.y + f.gravityStep.y) * k,
-                        vz = (f.velocity.z + f.gravityStep.z) * k;
-            f.velocity = {vx, vy, vz};
-            const Vector3& p = t.localPosition();
-            position = {p.x + (toLocal[0] * vx + toLocal[1] * vy + toLocal[2] * vz) * dt,
-                        p.y + (toLocal[3] * vx + toLocal[4] * vy + toLocal[5] * vz) * dt,
-                        p.z + (toLocal[6] * vx + toLocal[7] * vy + toLocal[8] * vz) * dt};
+            FlyOne(*f, space, dt);
+            ++i;
         }
-        const float k = f.angularKeep;
-        const float wx = f.angular.x * k, wy = f.angular.y * k, wz = f.angular.z * k;
-        f.angular = {wx, wy, wz};
-        const Vector3 w{unturn[0] * wx + unturn[1] * wy + unturn[2] * wz,
-                        unturn[3] * wx + unturn[4] * wy + unturn[5] * wz,
-                        unturn[6] * wx + unturn[7] * wy + unturn[8] * wz};
-        t.SetSimulatedLocalPose(position, Integrate(t.localRotation(), w, dt));
     }
 }
 

@@ -202,3 +202,69 @@ TEST_F(PhysicsBodyTest, DynamicBodyWithOrWithoutColliderIsCarriedByItsParentAndM
 }
 
 }  // namespace
+
+namespace {
+
+// Smashed parts flying under a turning tower, each kind given its own start, velocity and spin:
+// 0 a slow spin, 1 none, 2 a spin too fast for the small-turn series, 3 moved once in flight.
+// Returns every part's local pose after the flight.
+std::vector<std::pair<Vector3, Quaternion>> FlyParts(const std::vector<int>& kinds) {
+    Engine e;
+    SceneObject* tower = SceneObject::Create("tower");
+    std::vector<SceneObject*> parts;
+    std::vector<Rigidbody*> bodies;
+    for (int k : kinds) {
+        SceneObject* part = SceneObject::Create("part", tower);
+        part->transform().SetLocalPosition({1 + 0.1f * k, 0.2f * k, 0});
+        part->transform().SetLocalRotation(Quaternion::Euler(10.0f * k, 20, 30));
+        auto* rb = part->AddComponent<Rigidbody>();
+        if (k == 2) rb->SetMaxAngularVelocity(20);
+        parts.push_back(part);
+        bodies.push_back(rb);
+    }
+    e.Frame(Clock::kFixedDelta);
+    for (size_t j = 0; j < kinds.size(); ++j) {
+        const int k = kinds[j];
+        bodies[j]->SetVelocity({8.0f - k, 8, 8});
+        bodies[j]->SetAngularVelocity(k == 1   ? Vector3::zero()
+                                      : k == 2 ? Vector3{0, 15, 5}
+                                               : Vector3{3, -4, 5});
+    }
+    for (int i = 0; i < 40; ++i) {
+        tower->transform().Rotate({0, 3, 0});
+        if (i == 10)
+            for (size_t j = 0; j < kinds.size(); ++j)
+                if (kinds[j] == 3) bodies[j]->MovePosition({2, 3, 4});
+        e.Frame(Clock::kFixedDelta);
+    }
+    std::vector<std::pair<Vector3, Quaternion>> poses;
+    for (SceneObject* p : parts)
+        poses.emplace_back(p->transform().localPosition(), p->transform().localRotation());
+    return poses;
+}
+
+// The world steps flying parts several at a time; a part's flight must not depend on that: each
+// part among ten ends exactly, to the last bit, where the same part flying alone ends.
+TEST(PhysicsFlyerTest, APartFliesTheSameAloneOrAmongOthers) {
+    const std::vector<int> kinds = {0, 1, 2, 3, 0, 0, 2, 1, 3, 0};
+    const auto together = FlyParts(kinds);
+    ASSERT_EQ(together.size(), kinds.size());
+    for (size_t j = 0; j < kinds.size(); ++j) {
+        SCOPED_TRACE("part " + std::to_string(j) + " of kind " + std::to_string(kinds[j]));
+        const auto alone = FlyParts({kinds[j]});
+        const auto& [p, q] = together[j];
+        EXPECT_EQ(p.x, alone[0].first.x);
+        EXPECT_EQ(p.y, alone[0].first.y);
+        EXPECT_EQ(p.z, alone[0].first.z);
+        EXPECT_EQ(q.x, alone[0].second.x);
+        EXPECT_EQ(q.y, alone[0].second.y);
+        EXPECT_EQ(q.z, alone[0].second.z);
+        EXPECT_EQ(q.w, alone[0].second.w);
+    }
+    // They did fly: far from where they started, the spinning ones turned, the still one not.
+    EXPECT_GT((together[0].first - Vector3(1, 0, 0)).magnitude(), 3.0f);
+    EXPECT_LT(Quaternion::Dot(together[0].second, Quaternion::Euler(0, 20, 30)), 0.9f);
+    EXPECT_GT(std::fabs(Quaternion::Dot(together[1].second, Quaternion::Euler(10, 20, 30))), 0.9999f);
+}
+
+}  // namespace
