@@ -24,6 +24,21 @@ CookedMesh::CookedMesh(const CollisionMeshPtr& mesh) : source_(mesh) {
     }
 }
 
+const CookedMesh::HullBox* CookedMesh::FindBox(const btVector3& scale, btScalar margin) const {
+    for (const HullBox& b : boxes_)
+        if (b.scale == scale && b.margin == margin) return &b;
+    return nullptr;
+}
+
+void CookedMesh::KeepBox(const HullBox& box) {
+    if (boxes_.size() < kBoxesKept) {
+        boxes_.push_back(box);
+        return;
+    }
+    boxes_[nextBox_] = box;
+    nextBox_ = (nextBox_ + 1) % kBoxesKept;
+}
+
 btBvhTriangleMeshShape* CookedMesh::tree() {
     if (treeTried_) return tree_.get();
     treeTried_ = true;

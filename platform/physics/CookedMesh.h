@@ -30,7 +30,20 @@ public:
     // The triangle tree, built on first call; null when the mesh has no usable triangle.
     btBvhTriangleMeshShape* tree();
 
+    // The hull's own box at a scale and margin as Bullet works it out, once: every part of a tower
+    // shares a mesh and a scale, and a floor coming into the world makes a shape for each part.
+    struct HullBox {
+        btVector3 scale, min, max;
+        btScalar margin;
+    };
+    const HullBox* FindBox(const btVector3& scale, btScalar margin) const;
+    void KeepBox(const HullBox& box);
+
 private:
+    static constexpr size_t kBoxesKept = 8;
+    std::vector<HullBox> boxes_;
+    size_t nextBox_ = 0;
+
     std::weak_ptr<const CollisionMesh> source_;
     btAlignedObjectArray<btVector3> hull_;
     btVector3 min_{0, 0, 0}, max_{0, 0, 0};

@@ -1,7 +1,6 @@
 // The structure pass of the physics world: records made Bullet objects, rebuilt when bodies and
 // colliders come and go or change kind, trigger flag, geometry or layer.
 
-#include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/physics/HullShape.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -143,10 +143,7 @@ void PhysicsWorld::Impl::RebuildShape(ColliderRec& c) {
         case Kind::ConvexMesh:
             c.cooked = Cook(c.geo.mesh);
             if (c.cooked && c.cooked->valid()) {
-                auto hull = std::make_unique<btConvexPointCloudShape>(
-                    c.cooked->hullPoints(), c.cooked->hullCount(), btVector3(1, 1, 1));
-                hull->setMargin(kMargin);
-                c.shape = std::move(hull);
+                c.shape = std::make_unique<HullShape>(*c.cooked, kMargin);
             }
             break;
         case Kind::TriangleMesh:
