@@ -223,6 +223,11 @@ void PhysicsWorld::Impl::UpdateBox(ActorT& a) {
     }
     btVector3 mn, mx;
     a.object->getCollisionShape()->getAabb(a.object->getWorldTransform(), mn, mx);
+    FitBox(a, mn, mx);
+}
+
+// Files the actor's box anew, with room to move, once the box mn..mx has left the one filed.
+void PhysicsWorld::Impl::FitBox(ActorT& a, const btVector3& mn, const btVector3& mx) {
     if (a.boxValid && mn.x() >= a.boxMin.x() && mn.y() >= a.boxMin.y() && mn.z() >= a.boxMin.z() &&
         mx.x() <= a.boxMax.x() && mx.y() <= a.boxMax.y() && mx.z() <= a.boxMax.z())
         return;

@@ -97,6 +97,7 @@ struct PhysicsWorld::Impl {
     void UpdateFollowed(ColliderRec& c);
     void RemoveBody(BodyRec& b);
     void UpdateBox(ActorT& a);
+    void FitBox(ActorT& a, const btVector3& mn, const btVector3& mx);
     void AddActive(BodyRec& b);
     void RemoveActive(BodyRec& b);
     void EnterFlight(BodyRec& b);

@@ -226,16 +226,7 @@ void PhysicsWorld::Impl::UpdateGroupBox(Group& g) {
         lo[i] = centre - half;
         hi[i] = centre + half;
     }
-    const btVector3 mn(lo[0], lo[1], lo[2]), mx(hi[0], hi[1], hi[2]);
-    if (a.boxValid && mn.x() >= a.boxMin.x() && mn.y() >= a.boxMin.y() && mn.z() >= a.boxMin.z() &&
-        mx.x() <= a.boxMax.x() && mx.y() <= a.boxMax.y() && mx.z() <= a.boxMax.z())
-        return;
-    btVector3 pad = (mx - mn) * kBoxSlack;
-    pad.setMax(btVector3(kStayDistance, kStayDistance, kStayDistance));
-    a.boxMin = mn - pad;
-    a.boxMax = mx + pad;
-    a.boxValid = true;
-    world.getBroadphase()->setAabb(g.object.getBroadphaseHandle(), a.boxMin, a.boxMax, world.getDispatcher());
+    FitBox(a, btVector3(lo[0], lo[1], lo[2]), btVector3(hi[0], hi[1], hi[2]));
 }
 
 const btTransform& PhysicsWorld::Impl::InverseOf(Anchor& a) {
