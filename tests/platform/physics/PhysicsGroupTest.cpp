@@ -217,7 +217,7 @@ TEST_F(PhysicsGroupTest, MembersFollowTheirParentAndWhatGameCodeDoesToThem) {
     EXPECT_EQ(Groups(), 1);
     EXPECT_EQ(engine.System<PhysicsWorld>().stats().bodies, 2);
 
-    // The parent turns a quarter: part 1 now stands at z = 4.
+    // The parent turns a quarter: the second part now stands at z = 4.
     parent->transform().SetRotation(Quaternion::Euler(0, 90, 0));
     EXPECT_EQ(Down(1, 5), nullptr);
     EXPECT_EQ(Down(0, 4), boxes[1]);
