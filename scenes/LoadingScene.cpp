@@ -50,10 +50,10 @@ void BuildLoadingScene() {
     gradient->raycastTarget = false;
 
     // The name, with a soft shadow under it.
-    const engine::Vector2 titleAt{0, 220}, box{1000, 460};
-    Label(canvas, "TitleShadow", "SPINDLE\nCRASH 3D", 150, engine::FontStyle::Bold,
-          Color(0.35f, 0.2f, 0.55f, 0.28f), {titleAt.x + 8, titleAt.y - 10}, box);
-    Label(canvas, "Title", "SPINDLE\nCRASH 3D", 150, engine::FontStyle::Bold, Color::white(), titleAt, box);
+    engine::Text* title = Label(canvas, "Title", "SPINDLE\nCRASH 3D", 150, engine::FontStyle::Bold,
+                                Color::white(), {0, 220}, {1000, 460});
+    title->shadowColor = Color(0.35f, 0.2f, 0.55f, 0.28f);
+    title->shadowOffset = {8, -10};
     Label(canvas, "Tagline", "smash your way down", 50, engine::FontStyle::Normal,
           Color(0.33f, 0.25f, 0.5f, 0.85f), {0, -60}, {900, 80});
 

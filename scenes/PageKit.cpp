@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/math/Mathf.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLayout.h"
@@ -19,7 +18,7 @@ namespace pagekit {
 const Color kInk{0.18f, 0.15f, 0.26f, 1};        // dark text on light ground
 const Color kMuted{0.52f, 0.47f, 0.63f, 1};      // captions on cards
 const Color kShadow{0.16f, 0.08f, 0.3f, 0.45f};  // under white captions over the game
-const Color kOutline{0.2f, 0.1f, 0.36f, 0.92f};  // around white captions over the game
+const Color kOutline{0.2f, 0.1f, 0.36f, 1};      // around white captions over the game
 const Vector2 kCentre{0.5f, 0.5f};
 
 // ---- building blocks
@@ -105,15 +104,12 @@ Text* Label(const std::string& name, SceneObject* parent, const std::string& tex
 Text* Caption(const std::string& name, SceneObject* parent, const std::string& text, int size, Vector2 anchor,
               Vector2 box, Vector2 at) {
     const float drop = std::max(3.0f, static_cast<float>(size) * 0.07f);
-    const float edge = std::max(2.5f, static_cast<float>(size) * 0.075f);
-    Label(name + "Shadow", parent, text, size, FontStyle::Bold, kShadow, anchor, box,
-          {at.x + drop * 0.6f, at.y - drop * 1.3f});
-    for (int k = 0; k < 8; ++k) {
-        const float a = static_cast<float>(k) * engine::Mathf::PI / 4;
-        Label(name + "Outline", parent, text, size, FontStyle::Bold, kOutline, anchor, box,
-              {at.x + edge * std::cos(a), at.y + edge * std::sin(a)});
-    }
-    return Label(name, parent, text, size, FontStyle::Bold, Color::white(), anchor, box, at);
+    Text* caption = Label(name, parent, text, size, FontStyle::Bold, Color::white(), anchor, box, at);
+    caption->outlineColor = kOutline;
+    caption->outlineWidth = std::max(2.5f, static_cast<float>(size) * 0.075f);
+    caption->shadowColor = kShadow;
+    caption->shadowOffset = {drop * 0.6f, -drop * 1.3f};
+    return caption;
 }
 
 SceneObject* Page(const std::string& name, SceneObject* canvas, bool visible) {

@@ -3,6 +3,7 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -118,8 +119,48 @@ bool GlyphAtlas::Reserve(int w, int h, int& x, int& y) {
     return true;
 }
 
+int GlyphAtlas::Steps(float width) const {
+    if (!(width > 0)) return 0;  // not a number too
+    return static_cast<int>(std::lround(std::min(width, static_cast<float>(pixelSize_) / 4) * 8));
+}
+
+int GlyphAtlas::Pad(float width) const {
+    const int steps = Steps(width);
+    // The grown edge fades out half a pixel past the width.
+    return steps == 0 ? 0 : static_cast<int>(std::ceil(static_cast<float>(steps) / 8 + 0.5f));
+}
+
+namespace {
+
+// An outline's coverage from the glyph's distance field: full up to `width` pixels outside the
+// shape, fading to nothing over the pixel beyond, so its edge is as soft as the glyph's own.
+void GrowGlyph(const stbtt_fontinfo& info, int index, float scale, int pad, float width, int w, int h,
+               unsigned char* out) {
+    // Distances from `width + 1` outside the shape (0) to its edge and inside (255).
+    const float reach = width + 1, perPixel = 255.0f / reach;
+    int sw = 0, sh = 0, sx = 0, sy = 0;
+    unsigned char* field = stbtt_GetGlyphSDF(&info, scale, index, pad, 255, perPixel, &sw, &sh, &sx, &sy);
+    if (!field) return;
+    for (int y = 0; y < std::min(h, sh); ++y)
+        for (int x = 0; x < std::min(w, sw); ++x) {
+            const float outside = static_cast<float>(255 - field[y * sw + x]) / perPixel;
+            const float cover = std::clamp(width + 0.5f - outside, 0.0f, 1.0f);
+            out[y * w + x] = static_cast<unsigned char>(std::lround(cover * 255));
+        }
+    stbtt_FreeSDF(field, info.userdata);
+}
+
+}  // namespace
+
 const AtlasGlyph& GlyphAtlas::Get(int codepoint) {
-    if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
+    return Outlined(codepoint, 0);
+}
+
+const AtlasGlyph& GlyphAtlas::Outlined(int codepoint, float width) {
+    const int steps = Steps(width);
+    const uint64_t key =
+        static_cast<uint64_t>(static_cast<uint32_t>(codepoint)) << 16 | static_cast<uint64_t>(steps);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     AtlasGlyph g;
     if (font_.valid()) {
         const stbtt_fontinfo& info = font_.face_->info;
@@ -127,14 +168,19 @@ const AtlasGlyph& GlyphAtlas::Get(int codepoint) {
         const float scale = font_.Scale(static_cast<float>(pixelSize_));
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
-        g.xOffset = x0;
-        g.yOffset = y0;
-        const int w = x1 - x0, h = y1 - y0;
+        const int pad = Pad(width);
+        g.xOffset = x0 - pad;
+        g.yOffset = y0 - pad;
+        const bool inked = x1 > x0 && y1 > y0;
+        const int w = x1 - x0 + 2 * pad, h = y1 - y0 + 2 * pad;
         int ax = 0, ay = 0;
         // One pixel of padding keeps filtering from bleeding between neighbours.
-        if (w > 0 && h > 0 && Reserve(w + 1, h + 1, ax, ay)) {
+        if (inked && Reserve(w + 1, h + 1, ax, ay)) {
             std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
-            stbtt_MakeGlyphBitmap(&info, bitmap.data(), w, h, w, scale, scale, index);
+            if (steps == 0)
+                stbtt_MakeGlyphBitmap(&info, bitmap.data(), w, h, w, scale, scale, index);
+            else
+                GrowGlyph(info, index, scale, pad, static_cast<float>(steps) / 8, w, h, bitmap.data());
             auto& px = texture_->mutablePixels();
             const int tw = texture_->width();
             for (int row = 0; row < h; ++row) {
@@ -149,13 +195,13 @@ const AtlasGlyph& GlyphAtlas::Get(int codepoint) {
             g.y = ay;
             g.width = w;
             g.height = h;
-        } else if (w > 0 && h > 0 && !fullReported_) {
+        } else if (inked && !fullReported_) {
             fullReported_ = true;
             Log::Warning("font: the glyph atlas of " + texture_->name() +
                          " is full; further glyphs are not drawn");
         }
     }
-    return glyphs_[codepoint] = g;
+    return glyphs_[key] = g;
 }
 
 }  // namespace engine

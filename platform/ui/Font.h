@@ -1,8 +1,10 @@
 #pragma once
 // A TrueType face (through stb_truetype) and its glyph atlases: one alpha-only texture per pixel
-// size, filled with glyphs as text first asks for them. Faces are loaded once per process and
-// shared; the interface's labels use DejaVu Sans, regular and bold.
+// size, filled with glyphs (and the grown shapes outlines are drawn with) as text first asks for
+// them. Faces are loaded once per process and shared; the interface's labels use DejaVu Sans,
+// regular and bold.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,15 +34,25 @@ public:
     // The glyph of a codepoint, drawn into the atlas on first use; a glyph with no pixels (a
     // space) or one that no longer fits has zero width.
     const AtlasGlyph& Get(int codepoint);
+    // The glyph's shape grown by `width` pixels all round, with round corners and a soft edge: what
+    // an outline of that width fills. Drawn on first use for each width (in steps of an eighth of a
+    // pixel, at most a quarter of the pixel size); its box is the glyph's, `Pad(width)` larger on
+    // every side. A width of zero or less (or not a number) is the plain glyph.
+    const AtlasGlyph& Outlined(int codepoint, float width);
+    // How much farther an outline of `width` reaches than its glyph's box, in whole pixels.
+    int Pad(float width) const;
     // The texture grows (a new, taller one) when it fills up, so take it after the glyphs.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
 
 private:
+    // Eighths of a pixel, within the range Outlined takes.
+    int Steps(float width) const;
     bool Reserve(int w, int h, int& x, int& y);
     const Font& font_;
     int pixelSize_;
     std::shared_ptr<Texture> texture_;
-    std::unordered_map<int, AtlasGlyph> glyphs_;
+    // By codepoint and outline width in eighths of a pixel (0: the plain glyph).
+    std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool fullReported_ = false;
 };

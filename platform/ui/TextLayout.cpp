@@ -127,7 +127,8 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& st, Vecto
                 result.glyphs.push_back({{pen + g.xOffset, baseline - g.yOffset - g.height,
                                           static_cast<float>(g.width), static_cast<float>(g.height)},
                                          g,
-                                         static_cast<int>(li)});
+                                         static_cast<int>(li),
+                                         line.cps[i]});
             pen += font.Advance(line.cps[i], size);
             if (i + 1 < line.cps.size()) pen += font.Kerning(line.cps[i], line.cps[i + 1], size);
         }

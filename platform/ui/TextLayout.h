@@ -34,6 +34,7 @@ struct PlacedGlyph {
     Rect quad;         // where the glyph's bitmap goes
     AtlasGlyph glyph;  // where it is in the atlas
     int line = 0;
+    int codepoint = 0;
 };
 
 struct TextLayoutResult {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/UiSystem.h"
 #include "tests/platform/ui/UiTestScene.h"
@@ -138,6 +139,91 @@ TEST_F(UiText, BoldIsWiderThanRegularAndUsesItsOwnAtlas) {
         return e.x1 - e.x0;
     };
     EXPECT_GT(width(bold), width(regular));
+}
+
+// An outlined, shadowed label is one batch from one texture: every glyph's shadow (its face's
+// quad moved by the offset), then every outline (the face's quad grown on each side), then every
+// face, so no letter's outline covers its neighbour's face.
+TEST_F(UiText, OutlineAndShadowDrawInOneBatchUnderTheFaces) {
+    label->text = "SPIN 3D";  // six glyphs
+    label->fontSize = 88;
+    label->fontStyle = FontStyle::Bold;
+    const Color face = Color::white(), edge{0.2f, 0.1f, 0.36f, 1}, shade{0.16f, 0.08f, 0.3f, 0.45f};
+    label->color = face;
+    label->outlineColor = edge;
+    label->outlineWidth = 6.6f;
+    label->shadowColor = shade;
+    label->shadowOffset = {3.7f, -8};
+    UiDrawList list;
+    engine.System<UiSystem>().BuildDrawList(list);
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_TRUE(list.commands[0].texture && list.commands[0].texture->alphaOnly);
+    const std::vector<Quad> quads = Quads(list);
+    ASSERT_EQ(quads.size(), 18u);
+    const int pad = Font::Default(FontStyle::Bold)->Atlas(88).Pad(6.6f);
+    EXPECT_EQ(pad, 8);  // 6.6, its soft half pixel, in whole pixels
+    for (size_t i = 0; i < 6; ++i) {
+        const Quad &s = quads[i], &o = quads[6 + i], &f = quads[12 + i];
+        EXPECT_EQ(list.vertices[i * 4].color, shade);
+        EXPECT_EQ(list.vertices[(6 + i) * 4].color, edge);
+        EXPECT_EQ(list.vertices[(12 + i) * 4].color, face);
+        EXPECT_NEAR(s.x0 - f.x0, 3.7f, 1e-3f);
+        EXPECT_NEAR(s.y1 - f.y1, -8, 1e-3f);
+        EXPECT_NEAR(f.x0 - o.x0, static_cast<float>(pad), 1e-3f);
+        EXPECT_NEAR(o.x1 - f.x1, static_cast<float>(pad), 1e-3f);
+        EXPECT_NEAR(f.y0 - o.y0, static_cast<float>(pad), 1e-3f);
+        EXPECT_NEAR(o.y1 - f.y1, static_cast<float>(pad), 1e-3f);
+    }
+
+    // A clear shadow and no outline: the faces alone, as a plain label.
+    label->shadowColor = Color::clear();
+    label->outlineWidth = 0;
+    EXPECT_EQ(Draw().size(), 6u);
+}
+
+// The outline's shape is the glyph grown by its width: solid to the width, gone a pixel past it.
+// Measured across the middle of an "I" (a plain bar) in the atlas texture.
+TEST(UiTextOutline, TheGrownGlyphReachesTheWidthAllRoundAndIsBakedOncePerWidth) {
+    std::shared_ptr<Font> font = Font::Default(FontStyle::Bold);
+    ASSERT_TRUE(font && font->valid());
+    GlyphAtlas& atlas = font->Atlas(80);
+    const AtlasGlyph plain = atlas.Get('I');
+    const AtlasGlyph grown = atlas.Outlined('I', 5);
+    ASSERT_GT(plain.width, 0);
+    EXPECT_EQ(grown.width, plain.width + 2 * atlas.Pad(5));
+    EXPECT_EQ(grown.xOffset, plain.xOffset - atlas.Pad(5));
+    // The coverage of a glyph's middle row at a column of its box.
+    auto alpha = [&](const AtlasGlyph& g, int x) {
+        const auto& t = atlas.texture();
+        const size_t row = static_cast<size_t>(g.y + g.height / 2);
+        return t->pixels()[(row * static_cast<size_t>(t->width()) + static_cast<size_t>(g.x + x)) * 4 + 3];
+    };
+    // The columns of that row at least half covered.
+    auto ink = [&](const AtlasGlyph& g) {
+        int first = -1, last = -1;
+        for (int x = 0; x < g.width; ++x)
+            if (alpha(g, x) >= 128) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return last - first + 1;
+    };
+    // Room for the soft edge at either side.
+    EXPECT_EQ(alpha(grown, 0), 0);
+    EXPECT_EQ(alpha(grown, grown.width - 1), 0);
+    EXPECT_NEAR(ink(grown), ink(plain) + 10, 1);
+
+    // The same width again is the same bake; another width (or none) is another.
+    EXPECT_EQ(atlas.Outlined('I', 5.01f).x, grown.x);
+    EXPECT_EQ(atlas.Outlined('I', 5.01f).y, grown.y);
+    EXPECT_NE(atlas.Outlined('I', 3).width, grown.width);
+    for (float none : {0.0f, -4.0f, std::nanf("")}) {
+        EXPECT_EQ(atlas.Pad(none), 0);
+        EXPECT_EQ(atlas.Outlined('I', none).x, plain.x);
+    }
+    // Widths past a quarter of the size are a quarter of it: a glyph's box stays bounded.
+    EXPECT_EQ(atlas.Pad(1e9f), atlas.Pad(20));
+    EXPECT_EQ(atlas.Outlined(' ', 5).width, 0);
 }
 
 TEST(UiTextDecode, Utf8DecodesAndMalformedBytesBecomeReplacementCharacters) {
