@@ -186,17 +186,13 @@ bool GlBackend::Init(bool offscreenDriver, int width, int height, const std::str
 }
 
 bool GlBackend::BuildPrograms(std::string& error) {
-    const std::string textured = "#version 330 core\n#define FLAT 0\n";
-    const std::string flat = "#version 330 core\n#define FLAT 1\n";
-    const std::string vertexTextured = textured + gl::kWorldVertex,
-                      fragmentTextured = textured + gl::kWorldFragment;
-    const std::string vertexFlat = flat + gl::kWorldVertex, fragmentFlat = flat + gl::kWorldFragment;
-    for (auto [program, vertex, fragment] :
-         {std::tuple{&vertexLit_, vertexTextured.c_str(), fragmentTextured.c_str()},
-          std::tuple{&flatLit_, vertexFlat.c_str(), fragmentFlat.c_str()},
-          std::tuple{&pixelLit_, gl::kWorldPixelVertex, gl::kWorldPixelFragment}}) {
+    using gl::WorldShading;
+    for (auto [program, shading] :
+         {std::pair{&vertexLit_, WorldShading::Textured}, std::pair{&flatLit_, WorldShading::Flat},
+          std::pair{&pixelLit_, WorldShading::PerPixel}}) {
         WorldProgram& p = *program;
-        p.id = gl::BuildProgram(vertex, fragment, error);
+        p.id = gl::BuildProgram(gl::WorldVertexSource(shading).c_str(),
+                                gl::WorldFragmentSource(shading).c_str(), error);
         if (!p.id) return false;
         auto w = [&](const char* n) { return glGetUniformLocation(p.id, n); };
         p.viewProj = w("u_viewProj"), p.lit = w("u_lit"), p.hasTexture = w("u_hasTexture");

@@ -4,8 +4,11 @@
 
 namespace engine::gl {
 
-// Instance attributes: 4..7 model matrix columns, 8 colour, 9 texture rectangle.
-const char* const kWorldPixelVertex = R"(#version 330 core
+namespace {
+
+// What every world vertex stage takes: the mesh's attributes, the instance's (4..7 model matrix
+// columns, 8 colour, 9 texture rectangle) and the camera; and the normal turned into the world.
+const char* const kWorldInputs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -14,39 +17,22 @@ layout(location = 4) in mat4 i_model;
 layout(location = 8) in vec4 i_color;
 layout(location = 9) in vec4 i_uvRect;
 uniform mat4 u_viewProj;
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-    vec4 world = i_model * vec4(a_position, 1.0);
-    v_worldPos = world.xyz;
-    mat3 m = mat3(i_model);
-    // The inverse transpose keeps normals right under uneven scales: the cofactor matrix is the
-    // same up to the determinant, whose sign is kept (the fragment stage normalises). A flattened
-    // object keeps its own normal.
+// The inverse transpose keeps normals right under uneven scales: the cofactor matrix is the same
+// up to the determinant, whose sign is kept (the caller normalises). A flattened object keeps its
+// own normal.
+vec3 WorldNormal(mat4 model, vec3 normal) {
+    mat3 m = mat3(model);
     vec3 c0 = cross(m[1], m[2]);
     float det = dot(m[0], c0);
-    v_normal = abs(det) > 1e-12 ? mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * (a_normal * sign(det))
-                                : m * a_normal;
-    v_uv = i_uvRect.xy + a_uv * i_uvRect.zw;
-    v_color = a_color * i_color;
-    gl_Position = u_viewProj * world;
+    return abs(det) > 1e-12 ? mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * (normal * sign(det))
+                            : m * normal;
 }
 )";
 
 // Candy shading: half-Lambert wrap (soft, never black), a small highlight, and a rim light that
-// brightens silhouettes against the backdrop. Per pixel: the high-quality form.
-const char* const kWorldPixelFragment = R"(#version 330 core
-in vec3 v_worldPos;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
+// brightens silhouettes against the backdrop. `n` and `v` (toward the camera) are unit length.
+const char* const kCandyLight = R"(
 uniform bool u_lit;
-uniform bool u_hasTexture;
-uniform bool u_alphaOnly;
-uniform bool u_round;
-uniform sampler2D u_texture;
 uniform vec3 u_cameraPos;
 uniform vec3 u_lightDir;  // toward the light, unit length
 uniform vec3 u_lightColor;
@@ -55,16 +41,67 @@ uniform vec3 u_rimColor;
 uniform float u_rimStrength;
 uniform float u_rimPower;
 uniform float u_specular;
-out vec4 o_color;
-void main() {
+struct Candy {
+    float diffuse;
+    float highlight;
+    float rim;
+};
+Candy CandyLight(vec3 n, vec3 v) {
+    float wrap = dot(n, u_lightDir) * 0.5 + 0.5;
+    vec3 h = normalize(u_lightDir + v);
+    // The highlight's power of 32 by squaring: a software rasteriser pays dearly for pow().
+    float s = max(dot(n, h), 0.0);
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    return Candy(wrap * wrap, s * u_specular, pow(1.0 - max(dot(n, v), 0.0), u_rimPower) * u_rimStrength);
+}
+)";
+
+// The texture and the round dot of untextured particles, on top of the colour.
+const char* const kSurface = R"(
+uniform bool u_hasTexture;
+uniform bool u_alphaOnly;
+uniform bool u_round;
+uniform sampler2D u_texture;
+vec4 Surface(vec4 color, vec2 uv) {
     vec4 tex = vec4(1.0);
     if (u_hasTexture) {
-        tex = texture(u_texture, v_uv);
+        tex = texture(u_texture, uv);
         if (u_alphaOnly) tex = vec4(1.0, 1.0, 1.0, tex.a);
     }
-    vec4 base = v_color * tex;
+    vec4 base = color * tex;
     // Untextured particles are soft round dots rather than squares.
-    if (u_round) base.a *= 1.0 - smoothstep(0.3, 0.5, length(v_uv - vec2(0.5)));
+    if (u_round) base.a *= 1.0 - smoothstep(0.3, 0.5, length(uv - vec2(0.5)));
+    return base;
+}
+)";
+
+// Shading per pixel: the high-quality form.
+const char* const kPixelVertex = R"(
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    vec4 world = i_model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_normal = WorldNormal(i_model, a_normal);
+    v_uv = i_uvRect.xy + a_uv * i_uvRect.zw;
+    v_color = a_color * i_color;
+    gl_Position = u_viewProj * world;
+}
+)";
+const char* const kPixelFragment = R"(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    vec4 base = Surface(v_color, v_uv);
     if (!u_lit) {
         o_color = base;
         return;
@@ -72,19 +109,9 @@ void main() {
     vec3 v = normalize(u_cameraPos - v_worldPos);
     vec3 n = length(v_normal) > 1e-6 ? normalize(v_normal) : v;
     if (!gl_FrontFacing) n = -n;
-    vec3 l = u_lightDir;
-    float wrap = dot(n, l) * 0.5 + 0.5;
-    float diffuse = wrap * wrap;
-    vec3 h = normalize(l + v);
-    // The highlight's power of 32 by squaring: a software rasteriser pays dearly for pow().
-    float s = max(dot(n, h), 0.0);
-    s *= s;
-    s *= s;
-    s *= s;
-    s *= s;
-    float highlight = s * s * u_specular;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), u_rimPower) * u_rimStrength;
-    vec3 rgb = base.rgb * (u_ambient + u_lightColor * diffuse) + u_lightColor * highlight * base.a + u_rimColor * rim;
+    Candy c = CandyLight(n, v);
+    vec3 rgb = base.rgb * (u_ambient + u_lightColor * c.diffuse) + u_lightColor * c.highlight * base.a +
+               u_rimColor * c.rim;
     o_color = vec4(rgb, base.a);
 }
 )";
@@ -93,25 +120,8 @@ void main() {
 // of a frame interpolating and shading the tower's fragments, and the models are fine enough that
 // the light reads the same. The fragment stage only takes the colour, a texture and what the
 // highlight and rim add; built FLAT (for untextured surfaces, most of the tower), it takes one
-// colour and nothing else. The sources follow a "#version" line and a "#define FLAT 0|1" line.
-const char* const kWorldVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
-layout(location = 4) in mat4 i_model;
-layout(location = 8) in vec4 i_color;
-layout(location = 9) in vec4 i_uvRect;
-uniform mat4 u_viewProj;
-uniform bool u_lit;
-uniform vec3 u_cameraPos;
-uniform vec3 u_lightDir;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
-uniform vec3 u_rimColor;
-uniform float u_rimStrength;
-uniform float u_rimPower;
-uniform float u_specular;
+// colour and nothing else.
+const char* const kVertexLitVertex = R"(
 out vec4 v_color;
 #if !FLAT
 out vec2 v_uv;
@@ -122,26 +132,12 @@ void main() {
     vec4 base = a_color * i_color;
     vec3 add = vec3(0.0);
     if (u_lit) {
-        mat3 m = mat3(i_model);
-        vec3 c0 = cross(m[1], m[2]);
-        float det = dot(m[0], c0);
-        vec3 nn = abs(det) > 1e-12 ? mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * (a_normal * sign(det))
-                                   : m * a_normal;
+        vec3 nn = WorldNormal(i_model, a_normal);
         vec3 v = normalize(u_cameraPos - world.xyz);
         vec3 n = length(nn) > 1e-6 ? normalize(nn) : v;
-        vec3 l = u_lightDir;
-        float wrap = dot(n, l) * 0.5 + 0.5;
-        float diffuse = wrap * wrap;
-        vec3 h = normalize(l + v);
-        float s = max(dot(n, h), 0.0);
-        s *= s;
-        s *= s;
-        s *= s;
-        s *= s;
-        s *= s;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), u_rimPower) * u_rimStrength;
-        base.rgb *= (u_ambient + u_lightColor * diffuse);
-        add = u_lightColor * s * u_specular * base.a + u_rimColor * rim;
+        Candy c = CandyLight(n, v);
+        base.rgb *= (u_ambient + u_lightColor * c.diffuse);
+        add = u_lightColor * c.highlight * base.a + u_rimColor * c.rim;
     }
 #if FLAT
     v_color = vec4(base.rgb + add, base.a);
@@ -153,32 +149,42 @@ void main() {
     gl_Position = u_viewProj * world;
 }
 )";
-const char* const kWorldFragment = R"(
+const char* const kVertexLitFragment = R"(
 in vec4 v_color;
 #if !FLAT
 in vec2 v_uv;
 in vec3 v_add;
-uniform bool u_hasTexture;
-uniform bool u_alphaOnly;
-uniform bool u_round;
-uniform sampler2D u_texture;
 #endif
 out vec4 o_color;
 void main() {
 #if FLAT
     o_color = v_color;
 #else
-    vec4 tex = vec4(1.0);
-    if (u_hasTexture) {
-        tex = texture(u_texture, v_uv);
-        if (u_alphaOnly) tex = vec4(1.0, 1.0, 1.0, tex.a);
-    }
-    vec4 base = v_color * tex;
-    if (u_round) base.a *= 1.0 - smoothstep(0.3, 0.5, length(v_uv - vec2(0.5)));
+    vec4 base = Surface(v_color, v_uv);
     o_color = vec4(base.rgb + v_add, base.a);
 #endif
 }
 )";
+
+}  // namespace
+
+std::string WorldVertexSource(WorldShading shading) {
+    const bool pixel = shading == WorldShading::PerPixel;
+    return std::string("#version 330 core\n#define FLAT ") + (shading == WorldShading::Flat ? "1" : "0") +
+           "\n" + kWorldInputs + (pixel ? kPixelVertex : std::string(kCandyLight) + kVertexLitVertex);
+}
+
+std::string WorldFragmentSource(WorldShading shading) {
+    switch (shading) {
+        case WorldShading::PerPixel:
+            return std::string("#version 330 core\n") + kCandyLight + kSurface + kPixelFragment;
+        case WorldShading::Textured:
+            return std::string("#version 330 core\n#define FLAT 0\n") + kSurface + kVertexLitFragment;
+        case WorldShading::Flat:
+            break;
+    }
+    return std::string("#version 330 core\n#define FLAT 1\n") + kVertexLitFragment;
+}
 
 // One triangle over the whole viewport; v_screen runs 0..1 across and up the view.
 const char* const kBackgroundVertex = R"(#version 330 core

@@ -9,11 +9,12 @@
 
 namespace engine::gl {
 
-extern const char* const kWorldVertex;
-extern const char* const kWorldFragment;
-// The per-pixel form of the world's shading (RenderSystem::SetPerPixelLighting).
-extern const char* const kWorldPixelVertex;
-extern const char* const kWorldPixelFragment;
+// The world program's three forms: lit per vertex for textured surfaces, the same for untextured
+// ones (one colour to the fragment stage), and lit per pixel (RenderSystem::SetPerPixelLighting).
+enum class WorldShading { Textured, Flat, PerPixel };
+std::string WorldVertexSource(WorldShading shading);
+std::string WorldFragmentSource(WorldShading shading);
+
 extern const char* const kBackgroundVertex;
 extern const char* const kBackgroundFragment;
 extern const char* const kUiVertex;
