@@ -1,11 +1,9 @@
 #include "ads/AdmobAdManager.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "ads/FacebookAdManager.h"
 #include "ads/MainAdManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutsideValue.h"
 #include "platform/device/Device.h"
 
 namespace spindle {
@@ -22,15 +20,6 @@ constexpr const char* kKeyword = "casual-game";
 
 void Log(const std::string& line) {
     engine::Log::Info(line);
-}
-
-std::string Amount(double amount) {
-    char text[32];
-    if (std::floor(amount) == amount && std::fabs(amount) < 1e15)
-        std::snprintf(text, sizeof text, "%.0f", amount);
-    else
-        std::snprintf(text, sizeof text, "%g", amount);
-    return text;
 }
 
 // "{label} (currency: {code}, value: {micros}": the SDK's paid event, written as it has always been.
@@ -272,7 +261,7 @@ void AdmobAdManager::Show_Reward_Admob() {
     rewardedAd->Show([a = alive](const ma::Reward& reward) {
         PostTo(a, [amount = reward.amount](AdmobAdManager&) {
             if (MainAdManager* front = Front()) front->UserReward();
-            Log("Rewarded ad granted a reward: " + Amount(amount));
+            Log("Rewarded ad granted a reward: " + engine::OutsideValue::Text(amount));
         });
     });
 }
@@ -317,7 +306,7 @@ void AdmobAdManager::ShowRewardedInterstitialAd() {
     }
     // This kind grants nothing: the line is all it does.
     rewardedInterstitialAd->Show([](const ma::Reward& reward) {
-        Log("Rewarded interstitial granded a reward: " + Amount(reward.amount));
+        Log("Rewarded interstitial granded a reward: " + engine::OutsideValue::Text(reward.amount));
     });
 }
 
