@@ -49,8 +49,9 @@ struct PlayWorld {
     }
     ~PlayWorld() { engine::PreferenceStore::SetCurrent(nullptr); }
 
-    // A new round with play on and the finger down, as after the menu's Play button.
-    void Begin() {
+    // A new round of `level` with play on and the finger down, as after the menu's Play button.
+    void Begin(int level) {
+        store.SetInt("curr_level", level);
         game->Restart();
         engine.RunFrames(2);
         spindle::BallManager::Instance()->isValue = true;
@@ -66,29 +67,37 @@ double Percentile(std::vector<double> v, double p) {
     return v[k];
 }
 
-// One iteration is one whole round in a fresh "Play" scene (built outside the timing): the ball
-// driven from the top of the tower to the finish, each frame timed on its own.
+// One iteration is one whole round (its new tower built outside the timing): the ball driven from
+// the top of the tower to the finish, each frame timed on its own. The rounds follow each other in
+// one "Play" scene, as they do in the game, after one round left out of the figures: a scene's
+// first seconds carry its start-up (the advert networks' first loads, the first smash's
+// singletons, the registers growing to their working size), which the start-up figure counts.
 void BM_RoundFrame200_target_medianUnder25us_p99Under60us(benchmark::State& state) {
     std::vector<double> frames;
     frames.reserve(1 << 16);
-    int floors = 0, rounds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto w = std::make_unique<PlayWorld>(500);  // far past the first layouts: 200 floors
-        w->Begin();
-        state.ResumeTiming();
+    constexpr int kLevel = 500;  // far past the first layouts: 200 floors
+    auto w = std::make_unique<PlayWorld>(kLevel);
+    auto playRound = [&](bool timed) {
+        w->engine.RunFrames(60);  // the win card's second before the next round, as a player takes
+        w->Begin(kLevel);
         while (!w->Over()) {
             const auto t0 = Clock::now();
             w->engine.Frame();
-            frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            if (timed) frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
+    };
+    playRound(false);
+    int floors = 0, smashed = 0, rounds = 0;
+    for (auto _ : state) {
+        playRound(true);
         state.PauseTiming();
         floors = w->game->floors();
+        smashed = w->game->smashed();
         ++rounds;
-        w.reset();
         state.ResumeTiming();
     }
     state.counters["floors"] = floors;
+    state.counters["smashed"] = smashed;
     state.counters["rounds"] = rounds;
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["median_us"] = Percentile(frames, 0.5);
