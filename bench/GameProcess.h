@@ -77,6 +77,20 @@ inline GameRun RunGame(const std::string& program, const std::vector<std::string
     return r;
 }
 
+// The game time of a --log file's last line ("6.533 L ..."): how long the run played.
+inline std::optional<double> LastLogTime(const std::string& path) {
+    std::ifstream in(path);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    if (last.empty()) return std::nullopt;
+    try {
+        return std::stod(last);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 // A fresh data directory for one benchmark, removed with it.
 struct DataDir {
     std::filesystem::path path =

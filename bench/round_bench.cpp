@@ -3,15 +3,15 @@
 // that never drains (so it burns through the walls instead of stopping on the first), each frame's
 // game logic and physics timed on its own, the median and the slowest one in a hundred reported.
 // Whole levels: the game binary autoplays from a fresh store, and the game time it played is set
-// against the wall time of the same process, start-up included, and against the wall time of the
-// play alone (from the first frame of "Play" to the process's exit; the start-up has a figure of its
-// own). Each benchmark's name carries the figure it is to reach.
+// against the wall time of the same process, start-up and exit included. Each benchmark's name
+// carries the figure it is to reach.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,37 +113,31 @@ void BM_IdlePlayFrame_target_under15us(benchmark::State& state) {
 BENCHMARK(BM_IdlePlayFrame_target_under15us)->Arg(1)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // Autoplayed levels (the argument), from a fresh store: the game time played over the wall time of
-// the whole process (x_realtime), and the game time of "Play" from its first frame over the wall
-// time from that frame's start to the process's exit (x_realtime_play), both from the same run.
+// the whole process, start-up and exit included, run as `make run` runs it headless (no --stats,
+// whose draw counting would add its own work). The game time is the last log line's.
 void BM_Autoplay_target_over500x(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
     bench::DataDir dir;
-    double game = 0, real = 0, playGame = 0, playReal = 0;
+    double game = 0, real = 0;
     int runs = 0;
     for (auto _ : state) {
         dir.Reset();
+        const std::string log = dir.str() + "/run.log";
         const bench::GameRun r = bench::RunGame(
             SC_GAME_BINARY, {"--headless", "--autoplay", "--autoplay-levels", std::to_string(levels),
-                             "--seed", "7", "--stats", "--data-dir", dir.str()});
-        const auto played = r.Stat("game time");
-        const auto scene = r.Number("scene \"Play\" from its first frame: game time ([0-9.]+)");
-        const auto begun = r.Number("scene \"Play\" [^\n]*begun at ([0-9.]+)");
-        if (r.exitCode != 0 || !played || !scene || !begun) {
-            state.SkipWithError("the autoplayed run did not finish in \"Play\"");
+                             "--seed", "7", "--log", log, "--data-dir", dir.str()});
+        const std::optional<double> played = bench::LastLogTime(log);
+        if (r.exitCode != 0 || !played || r.output.find("completed") == std::string::npos) {
+            state.SkipWithError("the autoplayed run did not finish its rounds");
             return;
         }
         game += *played;
         real += r.seconds;
-        playGame += *scene;
-        playReal += r.endedAt - *begun;
         ++runs;
     }
     state.counters["game_s"] = game / runs;
-    state.counters["real_s"] = real / runs;
-    state.counters["play_game_s"] = playGame / runs;
-    state.counters["play_real_s"] = playReal / runs;
+    state.counters["real_ms"] = 1000 * real / runs;
     state.counters["x_realtime"] = game / real;
-    state.counters["x_realtime_play"] = playGame / std::max(1e-6, playReal);
 }
 
 }  // namespace
