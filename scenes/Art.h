@@ -3,6 +3,7 @@
 // backdrop's gradient, the loading screen's gradient and dot, and the faint shading texture of the
 // parts' trim.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,9 +19,12 @@ namespace spindle::art {
 std::shared_ptr<engine::Sprite> Star(int size = 96);
 // A golden coin with an embossed star.
 std::shared_ptr<engine::Sprite> Coin(int size = 96);
-// The backdrop patterns: pale marks that darken the gradient a little (the backdrop multiplies
-// them in by their alpha). Each sprite is named after its pattern.
-std::vector<std::shared_ptr<engine::Sprite>> BackgroundPatterns();
+// The backdrop patterns, by name: pale marks that darken the gradient a little (the backdrop
+// multiplies them in by their alpha). A round shows one of them, so each is painted on its own.
+inline constexpr std::array<const char*, 5> kBackgroundPatterns{"Dots", "Stripes", "Bubbles", "Sparkles",
+                                                                "Waves"};
+// The pattern of that place in kBackgroundPatterns, named after it; none past the end.
+std::shared_ptr<engine::Sprite> BackgroundPattern(int index);
 // A vertical gradient, top colour to bottom colour.
 std::shared_ptr<engine::Sprite> VerticalGradient(const engine::Color& top, const engine::Color& bottom);
 // A white rounded bar (a pill), to be tinted: the backing of counters and labels.

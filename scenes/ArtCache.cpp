@@ -183,44 +183,6 @@ std::shared_ptr<engine::Texture> Texture(const std::string& key, engine::Texture
     });
 }
 
-std::vector<std::shared_ptr<engine::Sprite>> Sprites(
-    const std::string& key, std::function<std::vector<std::shared_ptr<engine::Sprite>>()> make) {
-    // The index (count and names) is kept apart from the pictures, so a run reads only the
-    // pictures it shows.
-    const std::string where = CacheKey("sprites", key);
-    std::vector<uint8_t> bytes;
-    if (auto r = Kept(where, bytes)) {
-        const uint32_t count = r->U32();
-        std::vector<std::string> names;
-        for (uint32_t i = 0; r->ok && i < count && i < 4096; ++i) names.push_back(r->Text());
-        if (r->ok && r->at == bytes.size() && names.size() == count) {
-            std::vector<std::shared_ptr<engine::Sprite>> out;
-            for (uint32_t i = 0; i < count; ++i) {
-                // A picture missing from the cache makes the whole set again, and takes its own.
-                out.push_back(Sprite(key + "#" + std::to_string(i),
-                                     [key, i, make]() -> std::shared_ptr<engine::Sprite> {
-                                         std::vector<std::shared_ptr<engine::Sprite>> all = make();
-                                         return i < all.size() ? all[i] : nullptr;
-                                     }));
-                out.back()->SetName(names[i]);
-            }
-            return out;
-        }
-    }
-    std::vector<std::shared_ptr<engine::Sprite>> all = make();
-    Writer index;
-    index.U32(static_cast<uint32_t>(all.size()));
-    for (size_t i = 0; i < all.size(); ++i) {
-        index.Text(all[i] ? all[i]->name() : std::string());
-        if (!all[i] || !all[i]->texture()) continue;
-        Writer w;
-        PutSprite(w, *all[i]);
-        Keep(CacheKey("sprite", key + "#" + std::to_string(i)), w);
-    }
-    Keep(where, index);
-    return all;
-}
-
 std::shared_ptr<engine::AudioClip> Clip(const engine::SoundRecipe& recipe) {
     // Everything the samples are made from, in the key.
     std::string key =

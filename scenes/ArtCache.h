@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SoundRecipe.h"
@@ -31,11 +30,6 @@ const std::string& Recipe();
 std::shared_ptr<engine::Sprite> Sprite(const std::string& key, engine::Sprite::Maker make);
 // The same for a texture.
 std::shared_ptr<engine::Texture> Texture(const std::string& key, engine::Texture::Maker make);
-// Several sprites made together. Their count and names must be known before any is shown (a
-// random pick among them, say): the first run makes them at once, later runs read them from the
-// cache when they are first used.
-std::vector<std::shared_ptr<engine::Sprite>> Sprites(
-    const std::string& key, std::function<std::vector<std::shared_ptr<engine::Sprite>>()> make);
 // The sound of a recipe, synthesised when it is first heard, or read from the build cache.
 std::shared_ptr<engine::AudioClip> Clip(const engine::SoundRecipe& recipe);
 

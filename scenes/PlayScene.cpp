@@ -150,7 +150,12 @@ void BuildPlayScene() {
     auto* bgColour = backdrop->AddComponent<BackgroundColorManager>();
     auto* bgPicture = backdrop->AddComponent<BackgroudManager>();
     bgPicture->spri = bgRenderer;
-    bgPicture->bgSprites = artcache::Sprites("BackgroundPatterns", art::BackgroundPatterns);
+    for (int i = 0; i < static_cast<int>(art::kBackgroundPatterns.size()); ++i) {
+        std::shared_ptr<engine::Sprite> pattern =
+            artcache::Art("BackgroundPattern", art::BackgroundPattern, i);
+        pattern->SetName(art::kBackgroundPatterns[static_cast<size_t>(i)]);
+        bgPicture->bgSprites.push_back(std::move(pattern));
+    }
 
     // ---- the look of a smash, which every floor copies (made after the backdrop, whose own
     // generator takes the first seed of the sequence)

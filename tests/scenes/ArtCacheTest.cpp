@@ -61,26 +61,19 @@ TEST(ArtCache, APictureAndASoundKeptByOneRunAreReadBackByTheNextAsTheyWerePainte
     EXPECT_EQ(c.cache.stats().hits, 2);
 }
 
-TEST(ArtCache, ASetOfPicturesIsPaintedOnceThenReadOnePictureAtATime) {
+// A round shows one backdrop pattern: only that one is painted and kept, the others wait.
+TEST(ArtCache, EachBackdropPatternIsPaintedOnlyWhenShown) {
     Cached c;
-    std::vector<std::string> names;
-    std::vector<uint8_t> third;
-    {
-        const auto first = artcache::Sprites("BackgroundPatterns", art::BackgroundPatterns);
-        ASSERT_GT(first.size(), 2u);
-        for (const auto& s : first) names.push_back(s->name());
-        third = first[2]->texture()->pixels();
-    }
+    std::vector<std::shared_ptr<engine::Sprite>> patterns;
+    for (int i = 0; i < static_cast<int>(art::kBackgroundPatterns.size()); ++i)
+        patterns.push_back(artcache::Art("BackgroundPattern", art::BackgroundPattern, i));
     const int stored = c.cache.stats().stored;
-    const auto next = artcache::Sprites("BackgroundPatterns", art::BackgroundPatterns);
-    ASSERT_EQ(next.size(), names.size());
-    for (size_t i = 0; i < next.size(); ++i) {
-        EXPECT_EQ(next[i]->name(), names[i]);
-        EXPECT_FALSE(next[i]->made());
-    }
-    EXPECT_EQ(next[2]->texture()->pixels(), third);
-    EXPECT_FALSE(next[1]->made());
-    EXPECT_EQ(c.cache.stats().stored, stored);
+    const std::vector<uint8_t> third = patterns[2]->texture()->pixels();
+    EXPECT_EQ(patterns[2]->name(), "Bubbles");
+    EXPECT_EQ(c.cache.stats().stored, stored + 1);
+    for (size_t i = 0; i < patterns.size(); ++i) EXPECT_EQ(patterns[i]->made(), i == 2) << i;
+    EXPECT_EQ(art::BackgroundPattern(2)->texture()->pixels(), third);
+    EXPECT_EQ(art::BackgroundPattern(static_cast<int>(art::kBackgroundPatterns.size())), nullptr);
 }
 
 // The pictures of the pages that are hidden, and the sounds, wait until they are shown or heard.

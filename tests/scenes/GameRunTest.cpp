@@ -153,14 +153,16 @@ TEST(GameRun, ASecondRunReadsItsPicturesFromTheDataDirectoryAndShowsTheSameFrame
     EXPECT_EQ(warm.first, cold.first);
     EXPECT_EQ(warm.second, cold.second);
 
-    // The backdrop's set of pictures is read at every start: its index is the file to damage.
-    std::filesystem::path index;
+    // The backdrop's pattern shown (the seed picks the same one each run) is read at every start:
+    // it is the file to damage.
+    std::filesystem::path shown;
     for (const auto& p : kept)
-        if (ReadText(p.string()).find("art/sprites/BackgroundPatterns") != std::string::npos &&
-            ReadText(p.string()).find("BackgroundPatterns#") == std::string::npos)
-            index = p;
-    ASSERT_FALSE(index.empty());
-    std::ofstream(index, std::ios::binary | std::ios::trunc) << "not a picture";
+        if (ReadText(p.string()).find("art/sprite/BackgroundPattern:") != std::string::npos) {
+            EXPECT_TRUE(shown.empty()) << "one pattern painted";
+            shown = p;
+        }
+    ASSERT_FALSE(shown.empty());
+    std::ofstream(shown, std::ios::binary | std::ios::trunc) << "not a picture";
     const auto mended = shoot();
     EXPECT_EQ(mended.second, cold.second);
     EXPECT_NE(mended.first, cold.first);  // the warning
