@@ -117,6 +117,16 @@ struct PhysicsWorld::Impl {
     bool FollowCollider(ColliderRec& c);
     const ParentFrame& FrameOf(const SceneObject& parent);
     void Step(btScalar dt);
+    // Bullet's pools of contact manifolds and pair algorithms, made and touched whole when the
+    // world is made: its default of 4096 each is megabytes written at every scene start, where a
+    // round meets a few dozen pairs at a time (the flying debris is moved outside Bullet). Past the
+    // pools, Bullet takes memory from the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
     void BeginStep(btScalar dt);
     void SweepBody(BodyRec& b, const btVector3& v, const btVector3& w, btScalar dt, bool stop);
     void EndStep(btScalar dt);
@@ -130,7 +140,7 @@ struct PhysicsWorld::Impl {
     void Deliver(const Event& e, bool sideB);
 
     uint32_t meets[LayerMask::kLayerCount];
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     detail::Dispatcher dispatcher{&config, meets};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
