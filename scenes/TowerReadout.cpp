@@ -72,27 +72,35 @@ bool ReadTower(int floors, engine::TowerView& view) {
     const auto* turn = parts->GetComponent<RotationPartManage>();
     view.spin = turn ? turn->speed * TurnSense() : 0;
 
-    view.floors.clear();
+    // The floors' records (and their parts' lists) are kept from the last reading and written
+    // over: the view is read every frame.
+    size_t used = 0;
     const float offSide = road->offSide > 0 ? road->offSide : 1.0f;
     for (const auto& child : parts->children()) {
-        if (static_cast<int>(view.floors.size()) >= floors) break;
+        if (static_cast<int>(used) >= floors) break;
         engine::SceneObject* o = child;
         // Floors past the top 30 wait switched off; the tower is built top first.
         if (!o || !o->activeSelf()) break;
         const FigureManager* figure = o->GetComponent<FigureManager>();
         if (!figure || figure->IsKilled() || o->children().empty()) continue;
-        engine::TowerFloor& f = view.floors.emplace_back();
+        if (used == view.floors.size()) view.floors.emplace_back();
+        engine::TowerFloor& f = view.floors[used++];
+        f.parts.clear();
         f.top = o->transform().position().y;
         f.index = static_cast<int>(std::lround(-o->transform().localPosition().y / offSide));
         const float half = engine::Mathf::PI / static_cast<float>(std::max(1, figure->partCnt));
+        // A part's world turn, as its transform would work it out, without the rest of its world
+        // pose (the parts' own matrices are not otherwise needed in a frame).
+        const engine::Quaternion floorTurn = o->transform().rotation();
         for (const auto& p : o->children()) {
             const FigurePartManager* part = p ? p->GetComponent<FigurePartManager>() : nullptr;
             if (!part) continue;
             // A part's local y runs out along its middle.
-            const Vector3 middle = p->transform().rotation() * Vector3::up();
+            const Vector3 middle = (floorTurn * p->transform().localRotation()).normalized() * Vector3::up();
             f.parts.push_back({AngleOf(middle), half, part->IsWall()});
         }
     }
+    view.floors.resize(used);
     // The finish ring is the tower's last child.
     const engine::SceneObject* last = parts->children().empty() ? nullptr : parts->children().back();
     view.hasFinish = last && last->activeSelf() && last->GetComponent<FinisherLineManage>();
