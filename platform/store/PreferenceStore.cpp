@@ -148,14 +148,18 @@ PreferenceStore::~PreferenceStore() {
     Close();
 }
 
-PreferenceStore* PreferenceStore::Current() { return g_current; }
-void PreferenceStore::SetCurrent(PreferenceStore* store) { g_current = store; }
+PreferenceStore* PreferenceStore::Current() {
+    return g_current;
+}
+void PreferenceStore::SetCurrent(PreferenceStore* store) {
+    g_current = store;
+}
 
 bool PreferenceStore::Open(std::string* error) {
     if (ReadableButNotWritable(path_)) return OpenReadOnly(error);
     const char* file = path_.empty() ? ":memory:" : path_.c_str();
-    if (sqlite3_open_v2(file, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(file, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         *error = db_ ? sqlite3_errmsg(db_) : "cannot open";
         Close();
         return false;
@@ -256,8 +260,18 @@ bool PreferenceStore::Load(std::string* error) {
 }
 
 void PreferenceStore::Close() {
+    // Kept statements go first: a connection with statements left open does not close.
+    for (sqlite3_stmt** s : {&upsert_, &remove_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+}
+
+sqlite3_stmt* PreferenceStore::Prepared(sqlite3_stmt*& slot, const char* sql) {
+    if (!slot) sqlite3_prepare_v2(db_, sql, -1, &slot, nullptr);
+    return slot;
 }
 
 void PreferenceStore::MoveAside(const std::string& reason) {
@@ -275,8 +289,8 @@ void PreferenceStore::MoveAside(const std::string& reason) {
     values_.clear();
     if (!Open(&error) || !Load(&error)) {
         Close();
-        Log::Error("preference store " + path_ + " could not be read (" + reason + ") nor recreated (" + error +
-                   "); progress is kept in memory only");
+        Log::Error("preference store " + path_ + " could not be read (" + reason + ") nor recreated (" +
+                   error + "); progress is kept in memory only");
         std::string p = std::move(path_);
         path_.clear();
         Open(&error);
@@ -320,16 +334,24 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
     return Typed<std::string>(values_, key, def, "a string", "\"" + def + "\"");
 }
 
-bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool PreferenceStore::HasKey(const std::string& key) const {
+    return values_.count(key) > 0;
+}
 
 void PreferenceStore::Put(const std::string& key, Value v) {
     values_[key] = std::move(v);
     pending_.insert(key);
 }
 
-void PreferenceStore::SetInt(const std::string& key, int v) { Put(key, v); }
-void PreferenceStore::SetFloat(const std::string& key, float v) { Put(key, v); }
-void PreferenceStore::SetString(const std::string& key, const std::string& v) { Put(key, v); }
+void PreferenceStore::SetInt(const std::string& key, int v) {
+    Put(key, v);
+}
+void PreferenceStore::SetFloat(const std::string& key, float v) {
+    Put(key, v);
+}
+void PreferenceStore::SetString(const std::string& key, const std::string& v) {
+    Put(key, v);
+}
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     if (values_.erase(key)) pending_.insert(key);
@@ -352,17 +374,19 @@ bool PreferenceStore::Save() {
         Log::Error("preference store: save failed: " + error);
         return false;
     }
-    Statement upsert(db_,
-                     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
-                     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
-    Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
+    sqlite3_stmt* upsert =
+        Prepared(upsert_,
+                 "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+                 " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    sqlite3_stmt* remove = Prepared(remove_, "DELETE FROM prefs WHERE key = ?1");
     bool ok = upsert && remove;
     int failure = SQLITE_OK;
     for (const std::string& key : pending_) {
         if (!ok) break;
         auto it = values_.find(key);
-        sqlite3_stmt* s = it == values_.end() ? remove.stmt : upsert.stmt;
+        sqlite3_stmt* s = it == values_.end() ? remove : upsert;
         sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         if (it != values_.end()) {
             const Value& v = it->second;
@@ -381,6 +405,9 @@ bool PreferenceStore::Save() {
         failure = sqlite3_step(s);
         ok = failure == SQLITE_DONE;
     }
+    // Done with until the next save: no statement of ours stays open over the commit.
+    if (upsert) sqlite3_reset(upsert);
+    if (remove) sqlite3_reset(remove);
     if (!ok) {
         error = sqlite3_errmsg(db_);
         if ((failure & 0xFF) == SQLITE_READONLY) {
@@ -413,15 +440,35 @@ PreferenceStore& Store() {
 }
 }  // namespace
 
-int Prefs::GetInt(const std::string& key, int def) { return Store().GetInt(key, def); }
-float Prefs::GetFloat(const std::string& key, float def) { return Store().GetFloat(key, def); }
-std::string Prefs::GetString(const std::string& key, const std::string& def) { return Store().GetString(key, def); }
-bool Prefs::HasKey(const std::string& key) { return Store().HasKey(key); }
-void Prefs::SetInt(const std::string& key, int v) { Store().SetInt(key, v); }
-void Prefs::SetFloat(const std::string& key, float v) { Store().SetFloat(key, v); }
-void Prefs::SetString(const std::string& key, const std::string& v) { Store().SetString(key, v); }
-void Prefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-void Prefs::DeleteAll() { Store().DeleteAll(); }
-void Prefs::Save() { Store().Save(); }
+int Prefs::GetInt(const std::string& key, int def) {
+    return Store().GetInt(key, def);
+}
+float Prefs::GetFloat(const std::string& key, float def) {
+    return Store().GetFloat(key, def);
+}
+std::string Prefs::GetString(const std::string& key, const std::string& def) {
+    return Store().GetString(key, def);
+}
+bool Prefs::HasKey(const std::string& key) {
+    return Store().HasKey(key);
+}
+void Prefs::SetInt(const std::string& key, int v) {
+    Store().SetInt(key, v);
+}
+void Prefs::SetFloat(const std::string& key, float v) {
+    Store().SetFloat(key, v);
+}
+void Prefs::SetString(const std::string& key, const std::string& v) {
+    Store().SetString(key, v);
+}
+void Prefs::DeleteKey(const std::string& key) {
+    Store().DeleteKey(key);
+}
+void Prefs::DeleteAll() {
+    Store().DeleteAll();
+}
+void Prefs::Save() {
+    Store().Save();
+}
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -73,10 +74,15 @@ private:
     void Close();
     void MoveAside(const std::string& reason);
     void Put(const std::string& key, Value v);
+    // `slot`'s statement, prepared on first use and kept while the file is open: a round saves a
+    // dozen times, and preparing costs more than the write.
+    sqlite3_stmt* Prepared(sqlite3_stmt*& slot, const char* sql);
 
     std::string path_;
     std::string movedAside_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
     bool readOnly_ = false;
     std::map<std::string, Value> values_;
     std::set<std::string> pending_;  // keys written or deleted since the last save
