@@ -30,10 +30,8 @@ float WrapAngle(float a) {
     return a;
 }
 
-}  // namespace
-
-SplatArt MakeSplatArt(int size, uint32_t seed) {
-    size = std::max(16, size);
+// The splat picture, painted: see MakeSplatArt.
+std::shared_ptr<engine::Texture> PaintSplat(int size, uint32_t seed) {
     engine::RandomGenerator rng(seed);
     const float half = static_cast<float>(size) * 0.5f;
     const float base = static_cast<float>(size) * 0.24f;
@@ -94,10 +92,21 @@ SplatArt MakeSplatArt(int size, uint32_t seed) {
             p[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
         }
     tex->Apply();
+    return tex;
+}
 
+}  // namespace
+
+SplatArt MakeSplatArt(int size, uint32_t seed) {
+    size = std::max(16, size);
+    // Painted when the first splat is drawn, not when the scene is built: the sprite's rectangle
+    // is the whole picture, whose size is known before it is painted.
     SplatArt art;
-    art.texture = tex;
-    art.sprite = engine::Sprite::Create(tex);
+    art.texture = engine::Texture::Deferred("SplatTexture", size, size,
+                                            [size, seed] { return PaintSplat(size, seed); });
+    auto tex = art.texture;
+    const float side = static_cast<float>(size);
+    art.sprite = engine::Sprite::Create(tex, engine::Rect(0, 0, side, side), {0.5f, 0.5f});
     art.material = engine::Material::Create(engine::Shading::Transparent, "Splat");
     art.material->SetMainTexture(tex);
     art.material->SetColor("_Color", engine::Color::white());

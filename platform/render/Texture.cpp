@@ -23,6 +23,14 @@ std::shared_ptr<Texture> Texture::Deferred(std::string name, Maker make) {
     return t;
 }
 
+std::shared_ptr<Texture> Texture::Deferred(std::string name, int width, int height, Maker make) {
+    auto t = Deferred(std::move(name), std::move(make));
+    t->width_ = std::max(1, width);
+    t->height_ = std::max(1, height);
+    t->sizeKnown_ = true;
+    return t;
+}
+
 void Texture::Make() const {
     Maker make = std::move(make_);
     make_ = nullptr;

@@ -30,11 +30,15 @@ public:
     using Maker = std::function<std::shared_ptr<Texture>()>;
     // A texture that `make` paints when it is first used (see the class comment).
     static std::shared_ptr<Texture> Deferred(std::string name, Maker make);
+    // The same, for a picture whose size is known before it is painted: width() and height()
+    // answer without painting it (a mesh laid out in its pixels, say). What `make` paints is to
+    // be of that size; it is taken as painted all the same.
+    static std::shared_ptr<Texture> Deferred(std::string name, int width, int height, Maker make);
     // Whether its pixels exist yet (always, but for a deferred texture not yet used).
     bool made() const { return !make_; }
 
-    int width() const { return Made().width_; }
-    int height() const { return Made().height_; }
+    int width() const { return sizeKnown_ ? width_ : Made().width_; }
+    int height() const { return sizeKnown_ ? height_ : Made().height_; }
     // Row-major, bottom row first (texture coordinate v = 0 is the first row), 4 bytes a pixel.
     const std::vector<uint8_t>& pixels() const { return Made().pixels_; }
     std::vector<uint8_t>& mutablePixels() {
@@ -68,6 +72,7 @@ private:
     mutable std::vector<uint8_t> pixels_;
     mutable uint64_t version_ = 1;
     mutable Maker make_;
+    bool sizeKnown_ = false;
 };
 
 }  // namespace engine

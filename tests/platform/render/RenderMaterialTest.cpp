@@ -5,6 +5,8 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 
 using namespace engine;
 
@@ -121,3 +123,26 @@ TEST_F(RenderMaterialTest, ADestroyedSharedMaterialReadsAsNoneAfterItsDelay) {
 }
 
 }  // namespace
+
+// A deferred picture of a known size lays out meshes (a sprite's texture rectangle) without being
+// painted; the first read of its pixels paints it, once.
+TEST(RenderTexture, ADeferredPictureOfKnownSizeAnswersItsSizeWithoutPainting) {
+    int painted = 0;
+    auto t = Texture::Deferred("Blob", 64, 32, [&] {
+        ++painted;
+        auto made = Texture::Create(64, 32, "Blob");
+        made->Fill(Color::red());
+        return made;
+    });
+    auto sprite = Sprite::Create(t, Rect(16, 0, 32, 32), {0.5f, 0.5f});
+    EXPECT_EQ(t->width(), 64);
+    EXPECT_EQ(t->height(), 32);
+    const Rect uv = sprite->textureRect01();
+    EXPECT_FLOAT_EQ(uv.x, 0.25f);
+    EXPECT_FLOAT_EQ(uv.width, 0.5f);
+    EXPECT_FALSE(t->made());
+    EXPECT_EQ(painted, 0);
+    EXPECT_EQ(t->GetPixel(3, 3), Color::red());
+    t->pixels();
+    EXPECT_EQ(painted, 1);
+}
