@@ -6,6 +6,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/net/FileFetch.h"
 #include "platform/net/WebWorker.h"
 
 namespace engine {
@@ -19,8 +20,9 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-// Hands the request to the network thread, or fails it at once when it may not go out. Either
-// way the result reaches `deliver` through the main thread queue, never inside this call.
+// Hands the request to the network thread, reads a file address at once, or fails it at once when
+// it may not go out. Either way the result reaches `deliver` through the main thread queue, never
+// inside this call.
 void Start(std::string url, WebRequestOptions options, WebWorker::Deliver deliver) {
     Engine& engine = Engine::Current();
     UrlScheme scheme = WebRequest::SchemeOf(url);
@@ -30,12 +32,15 @@ void Start(std::string url, WebRequestOptions options, WebWorker::Deliver delive
     else if (scheme != UrlScheme::File &&
              Application::internetReachability() == NetworkReachability::NotReachable)
         refusal = "no network connection";
-    if (refusal.empty()) {
+    WebResponse r;
+    if (scheme == UrlScheme::File) {
+        r = FileFetch::Get(url);
+    } else if (refusal.empty()) {
         WebWorker::Of(engine).Submit(std::move(url), scheme, options, std::move(deliver));
         return;
+    } else {
+        r.error = std::move(refusal);
     }
-    WebResponse r;
-    r.error = std::move(refusal);
     engine.mainThread().Post(
         [deliver = std::move(deliver), r = std::move(r)]() mutable { deliver(std::move(r)); });
 }

@@ -103,6 +103,11 @@ TEST_F(NetWebRequest, EachOutcomeCompletesOnceOnTheMainThread) {
         {WriteFile("empty.txt", ""), {}, true, 0, "", 0, ""},
         {WriteFile("big.bin", std::string(2 * MiB, 'y')), {}, false, 0, std::nullopt, MiB, "1 MiB limit"},
         {WebRequest::FileUrl(dir.file("absent.json")), {}, false, 0, "", 0, "file not found"},
+        {"file://localhost" + WriteFile("here.txt", "here").substr(7), {}, true, 0, "here", 0, ""},
+        {WebRequest::FileUrl(dir.file("")), {}, false, 0, "", 0, "file not found"},  // a directory
+        {"file://example.com" + WriteFile("far.txt", "far").substr(7), {}, false, 0, "", 0, "malformed"},
+        {WriteFile("x.txt", "x") + "%4", {}, false, 0, "", 0, "malformed"},
+        {WriteFile("y.txt", "y") + "%00", {}, false, 0, "", 0, "malformed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.substr(0, 120));

@@ -1,0 +1,79 @@
+#include "platform/net/FileFetch.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    const int lower = std::tolower(static_cast<unsigned char>(c));
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// The local path of a file address: the host must be empty or "localhost", and %XX escapes are
+// decoded (an escaped NUL or a broken escape makes the address malformed).
+std::optional<std::string> PathOf(std::string_view url) {
+    std::string_view rest = url.substr(std::string_view("file://").size());
+    const size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::string_view host = rest.substr(0, slash);
+    std::string lowered;
+    for (char c : host) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!lowered.empty() && lowered != "localhost") return std::nullopt;
+    std::string path;
+    for (size_t i = slash; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            path += rest[i];
+            continue;
+        }
+        if (i + 2 >= rest.size()) return std::nullopt;
+        const int hi = HexValue(rest[i + 1]), lo = HexValue(rest[i + 2]);
+        if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) return std::nullopt;
+        path += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    return path;
+}
+
+}  // namespace
+
+WebResponse FileFetch::Get(std::string_view url) {
+    WebResponse r;
+    const std::optional<std::string> path = PathOf(url);
+    if (!path) {
+        r.error = "malformed address";
+        return r;
+    }
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(*path, ec)) in.open(*path, std::ios::binary);
+    if (!in.is_open()) {
+        r.error = "file not found or not readable";
+        return r;
+    }
+    // One byte past the limit tells a body that is over it from one that fills it exactly.
+    r.body.resize(kWebBodyLimit + 1);
+    in.read(r.body.data(), static_cast<std::streamsize>(r.body.size()));
+    if (in.bad()) {
+        r.body.clear();
+        r.error = "file not found or not readable";
+        return r;
+    }
+    r.body.resize(static_cast<size_t>(in.gcount()));
+    if (r.body.size() > kWebBodyLimit) {
+        r.body.resize(kWebBodyLimit);
+        r.error = "the body is over the 1 MiB limit; only its first " + std::to_string(kWebBodyLimit) +
+                  " bytes were kept";
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+}  // namespace engine
