@@ -6,9 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/core/WholeFile.h"
 
 namespace engine {
 
@@ -81,12 +82,12 @@ std::string BuildCache::PathOf(std::string_view key) const {
 
 std::optional<std::vector<uint8_t>> BuildCache::Load(std::string_view key, std::string_view recipe) {
     const std::string path = PathOf(key);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::vector<uint8_t>> read = WholeFile::Bytes(path);
+    if (!read) {
         ++stats_.misses;
         return std::nullopt;
     }
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t>& file = *read;
     Reader r{file};
     uint64_t format = 0, size = 0, check = 0;
     std::string storedKey, storedRecipe;

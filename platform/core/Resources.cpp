@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/core/WholeFile.h"
 
 namespace engine {
 
@@ -53,12 +53,7 @@ std::optional<std::string> Resources::LoadText(const std::string& name) {
     std::string file = name.find('.') == std::string::npos ? name + ".json" : name;
     // Names come from the game's own code, but a name must never reach outside the directory.
     if (file.find("..") != std::string::npos || file.front() == '/') return std::nullopt;
-    std::ifstream in(Path(file), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
+    return WholeFile::Text(Path(file));
 }
 
 }  // namespace engine

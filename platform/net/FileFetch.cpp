@@ -1,10 +1,10 @@
 #include "platform/net/FileFetch.h"
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
+
+#include "platform/core/WholeFile.h"
 
 namespace engine {
 
@@ -50,22 +50,12 @@ WebResponse FileFetch::Get(std::string_view url) {
         r.error = "malformed address";
         return r;
     }
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(*path, ec)) in.open(*path, std::ios::binary);
-    if (!in.is_open()) {
+    std::optional<std::string> body = WholeFile::Text(*path, kWebBodyLimit);
+    if (!body) {
         r.error = "file not found or not readable";
         return r;
     }
-    // One byte past the limit tells a body that is over it from one that fills it exactly.
-    r.body.resize(kWebBodyLimit + 1);
-    in.read(r.body.data(), static_cast<std::streamsize>(r.body.size()));
-    if (in.bad()) {
-        r.body.clear();
-        r.error = "file not found or not readable";
-        return r;
-    }
-    r.body.resize(static_cast<size_t>(in.gcount()));
+    r.body = std::move(*body);
     if (r.body.size() > kWebBodyLimit) {
         r.body.resize(kWebBodyLimit);
         r.error = "the body is over the 1 MiB limit; only its first " + std::to_string(kWebBodyLimit) +

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/core/WholeFile.h"
 
 namespace engine {
 
@@ -35,11 +35,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     static std::map<std::string, std::shared_ptr<Font>> cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::shared_ptr<Font> font;
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-        font = std::make_shared<Font>(std::move(bytes), path);
+    if (std::optional<std::vector<uint8_t>> bytes = WholeFile::Bytes(path)) {
+        font = std::make_shared<Font>(std::move(*bytes), path);
         if (!font->valid()) font = nullptr;
     }
     if (!font) Log::Error("font: cannot read a TrueType face from " + path + "; text there is not drawn");
