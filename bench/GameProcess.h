@@ -3,6 +3,8 @@
 // outside: the wall time from start to exit, the peak memory, the exit code, and what it printed
 // (a --stats report, say), with no shell in between.
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,25 +52,31 @@ inline GameRun RunGame(const std::string& program, const std::vector<std::string
     argv.push_back(prog.data());
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The environment: `env`'s entries, then this process's (the first of a name is the one read).
     std::vector<std::string> envCopy = env;
+    std::vector<char*> envp;
+    for (auto& e : envCopy) envp.push_back(e.data());
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(nullptr);
+    // Spawned, not forked: a fork would first copy this benchmark's own memory map, a cost that
+    // is the benchmark's and not the game's.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!std::freopen(out.c_str(), "w", stdout)) _exit(126);
-        if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
-        for (auto& e : envCopy) putenv(e.data());
-        execvp(prog.c_str(), argv.data());
-        _exit(127);
-    }
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, prog.c_str(), &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    if (spawned == 0) wait4(pid, &status, 0, &usage);
     GameRun r;
     const auto end = std::chrono::steady_clock::now();
     r.seconds = std::chrono::duration<double>(end - start).count();
     r.endedAt = std::chrono::duration<double>(end.time_since_epoch()).count();
     r.maxRssKb = usage.ru_maxrss;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.exitCode = spawned == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(out);
     std::stringstream text;
     text << in.rdbuf();
