@@ -168,9 +168,10 @@ bool PreferenceStore::Open(std::string* error) {
     // WAL with normal sync: a committed save survives the game crashing or being killed (the log
     // is in the system's hands at once) and the file is never left damaged; only a power cut may
     // take back the last few saves, which are synced at the log's next checkpoint. Syncing every
-    // commit instead would wait on the disk a dozen times a level.
-    if (!path_.empty() && !Exec(db_, "PRAGMA journal_mode=WAL", error)) return false;
+    // commit instead would wait on the disk a dozen times a level. The sync level goes first, so
+    // that turning a new file to WAL does not wait on the disk either.
     if (!Exec(db_, "PRAGMA synchronous=NORMAL", error)) return false;
+    if (!path_.empty() && !Exec(db_, "PRAGMA journal_mode=WAL", error)) return false;
     return Exec(db_,
                 "CREATE TABLE IF NOT EXISTS prefs ("
                 " key TEXT PRIMARY KEY NOT NULL,"
