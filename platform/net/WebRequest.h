@@ -1,7 +1,7 @@
 #pragma once
 // A GET of an http, https or file address. The transfer runs on the engine's network thread
-// (WebWorker); the result is handed to the main thread and delivered in the frame loop's step (4),
-// exactly once per request. Two forms:
+// (WebWorker; a file is read by FileFetcher, without it); the result is handed to the main thread and
+// delivered in the frame loop's step (4), exactly once per request. Two forms:
 //
 //   auto r = co_await WebRequest::Get(url);             // inside a timed sequence
 //   WebRequest::Get(url, this, [](const WebResponse& r) { ... });   // a callback

@@ -103,6 +103,19 @@ TEST_F(NetWebRequest, EachOutcomeCompletesOnceOnTheMainThread) {
         {WriteFile("empty.txt", ""), {}, true, 0, "", 0, ""},
         {WriteFile("big.bin", std::string(2 * MiB, 'y')), {}, false, 0, std::nullopt, MiB, "1 MiB limit"},
         {WebRequest::FileUrl(dir.file("absent.json")), {}, false, 0, "", 0, "file not found"},
+        // File addresses are read without libcurl, answered as it answers them.
+        {"file://localhost" + WriteFile("local.txt", "here").substr(7), {}, true, 0, "here", 0, ""},
+        {"FILE://" + WriteFile("query.txt", "q").substr(7) + "?v=2#top", {}, true, 0, "q", 0, ""},
+        {WriteFile("big-exact.bin", std::string(MiB, 'z')), {}, true, 0, std::nullopt, MiB, ""},
+        {"file://elsewhere" + WriteFile("remote.txt", "x").substr(7),
+         {},
+         false,
+         0,
+         "",
+         0,
+         "malformed address"},
+        {WriteFile("nul.txt", "x") + "%00", {}, false, 0, "", 0, "malformed address"},
+        {WebRequest::FileUrl(dir.path().string()), {}, true, 0, "", 0, ""},  // a directory: empty
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.substr(0, 120));
@@ -188,7 +201,7 @@ TEST(NetShutdown, RequestsInFlightAreAbandonedAndNoThreadOutlivesTheEngine) {
         f->StartCoroutine(f->Run(silent.Url("/never"), {}));
         ASSERT_TRUE(silent.Accept(2));  // both are in flight
         engine.RunFrames(2);
-        EXPECT_EQ(WebWorker::Of(engine).pending(), 2u);
+        EXPECT_EQ(WebWorker::Of(engine)->pending(), 2u);
         EXPECT_EQ(nettest::ThreadsNamed(WebWorker::kThreadName), 1);
     }
     EXPECT_EQ(calls, 0);
@@ -201,7 +214,7 @@ TEST(NetShutdown, ResultsPostedButNotYetDrainedAreDroppedWithTheEngine) {
     {
         Engine engine;
         WebRequest::Get(server.Url("/ok"), nullptr, [&](const WebResponse&) { ++calls; });
-        ASSERT_TRUE(WebWorker::Of(engine).WaitIdle(30s));
+        ASSERT_TRUE(WebWorker::Of(engine)->WaitIdle(30s));
         EXPECT_FALSE(engine.mainThread().empty());
     }
     EXPECT_EQ(calls, 0);
