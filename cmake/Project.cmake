@@ -45,12 +45,21 @@ function(sc_add_test_binary name)
     sc_target_defaults(${name})
     target_compile_definitions(${name} PRIVATE SC_SOURCE_DIR="${SC_SOURCE_ROOT}")
     target_link_libraries(${name} PRIVATE ${A_LIBS} sc_testsupport GTest::gtest_main GTest::gmock)
+    # Tests of the engine reach the window, GL, sound and the network through the desktop code
+    # linked in, registered as the module registers it.
+    if("sc_platform" IN_LIST A_LIBS OR "sc_game" IN_LIST A_LIBS)
+        target_link_libraries(${name} PRIVATE sc_desktop_linked)
+    endif()
     if(TARGET spindle-crash)
         add_dependencies(${name} spindle-crash)
         target_compile_definitions(${name} PRIVATE SC_GAME_BINARY="$<TARGET_FILE:spindle-crash>")
     endif()
+    # The leak checker's own record of dynamic TLS (the libraries the desktop module and libepoxy
+    # open at run time) guesses a block's bounds from an old glibc's layout when the block happens
+    # to sit 16 bytes into a page, then scans a wild range and dies; it is not needed, since those
+    # blocks come from malloc and are reached through the thread's TLS vector like any other.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
 # Adds sources to the game's library, sc_game, made on first use.

@@ -17,10 +17,10 @@
 #include "platform/app/Recorder.h"
 #include "platform/app/RunStats.h"
 #include "platform/app/StateDump.h"
-#include "platform/app/WindowedLoop.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/BuildCache.h"
+#include "platform/core/DesktopBackends.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -238,8 +238,9 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         if (options.stats || renderer) stats = std::make_unique<RunStats>(options.stats);
         ctx.stats = stats.get();
 
+        // A window came from the desktop module, which brings its event loop too.
         if (renderer)
-            RunWindowedLoop(ctx, script);
+            DesktopBackends::Load()->windowedLoop(ctx, script);
         else
             RunHeadlessLoop(ctx, script);
         if (options.stats) std::cout << stats->Report() << std::flush;

@@ -3,6 +3,8 @@
 // the target frame rate, with the window's events turned into the player's input (mouse = finger,
 // Space = a finger on the play area, Escape = the device back key, F12 = a screenshot into the
 // data directory) and its close button as the graceful quit. Scripts play here as in headless runs.
+// Built into the desktop module (platform/desktop): the application reaches it through
+// DesktopBackends once a window has opened.
 
 #include <vector>
 

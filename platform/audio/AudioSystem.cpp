@@ -5,7 +5,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/null/NullAudioBackend.h"
-#include "platform/audio/openal/OpenALAudioBackend.h"
+#include "platform/core/DesktopBackends.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -41,7 +41,11 @@ AudioSystem& AudioSystem::Install(Engine& engine, bool wantDevice) {
     std::unique_ptr<AudioBackend> backend;
     if (wantDevice) {
         std::string why;
-        backend = OpenALAudioBackend::Open(&why);
+        if (const DesktopBackends::Services* desktop = DesktopBackends::Load();
+            desktop && desktop->audioDevice)
+            backend = desktop->audioDevice(&why);
+        else
+            why = DesktopBackends::LoadError();
         if (!backend) Log::Warning("audio: " + why + "; sound is off");
     }
     if (!backend) backend = std::make_unique<NullAudioBackend>();

@@ -39,8 +39,9 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     // Chooses the output at start: the null backend unless `wantDevice` (the windowed game), then
-    // OpenAL Soft on the default device, falling back to null with one warning in the log when no
-    // device opens. Returns the engine's audio system (made if needed).
+    // OpenAL Soft on the default device (from the desktop module), falling back to null with one
+    // warning in the log when no device opens or the module cannot be opened. Returns the engine's
+    // audio system (made if needed).
     static AudioSystem& Install(Engine& engine, bool wantDevice);
     // The current engine's system, made on first use.
     static AudioSystem& Get();

@@ -66,7 +66,11 @@ public:
     }
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
-        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        return AdoptSystem<T>(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    // Adds a system made elsewhere (by a factory that chose its concrete type), found as a T.
+    template <class T>
+    T& AdoptSystem(std::unique_ptr<T> s) {
         T& ref = *s;
         systemIndex_[std::type_index(typeid(T))] = s.get();
         systems_.push_back(std::move(s));

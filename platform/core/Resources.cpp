@@ -16,20 +16,28 @@ const char* Override() {
     return dir && *dir ? dir : nullptr;
 }
 
-// Where the data sits relative to the program: the kernel's link to the running executable has
-// every symbolic link on the way resolved, so a program started through a link (a launcher in
-// another bin/) still finds the data of the tree it belongs to.
 const std::string& BesideProgram() {
     static const std::string dir = [] {
-        std::error_code ec;
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (ec) return std::string("share/spindle-crash");  // no /proc: relative to the working directory
-        return (exe.parent_path().parent_path() / "share" / "spindle-crash").string();
+        const std::string program = Resources::ProgramDirectory();
+        if (program.empty())
+            return std::string("share/spindle-crash");  // no /proc: relative to the working directory
+        return (std::filesystem::path(program).parent_path() / "share" / "spindle-crash").string();
     }();
     return dir;
 }
 
 }  // namespace
+
+// The kernel's link to the running executable has every symbolic link on the way resolved, so a
+// program started through a link (a launcher in another bin/) still finds the tree it belongs to.
+const std::string& Resources::ProgramDirectory() {
+    static const std::string dir = [] {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : exe.parent_path().string();
+    }();
+    return dir;
+}
 
 std::string Resources::Directory() {
     if (const char* dir = Override()) return dir;

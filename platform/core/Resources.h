@@ -14,6 +14,8 @@ namespace engine {
 class Resources {
 public:
     static std::string Directory();
+    // The running program's own directory, from /proc/self/exe; empty without /proc.
+    static const std::string& ProgramDirectory();
     // Empty when the directory is there; else one line saying which directory is missing and how
     // to give the game its data.
     static std::string Missing();

@@ -1,12 +1,11 @@
 #include "platform/device/Device.h"
 
-#include <SDL2/SDL.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/Application.h"
+#include "platform/core/DesktopBackends.h"
 #include "platform/core/Log.h"
 #include "platform/device/MainThreadExecutor.h"
 
@@ -174,11 +173,17 @@ void Device::ShowToast(const std::string& text) {
 
 void Device::SetClipboardText(const std::string& text) {
     clipboard_ = text;
-    // In a window the text goes where the player pastes from; a headless run only keeps it.
-    const bool system = !headless_ && SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (system && SDL_SetClipboardText(text.c_str()) != 0) {
-        Log::Warning(std::string("clipboard: the desktop refused the text: ") + SDL_GetError());
-        return;
+    // In a window the text goes where the player pastes from; a headless run only keeps it. The
+    // clipboard belongs to the window, so a run that opened none never loads the desktop module.
+    bool system = false;
+    if (const DesktopBackends::Services* desktop = headless_ ? nullptr : DesktopBackends::Loaded();
+        desktop && desktop->setClipboard) {
+        std::string refusal;
+        system = desktop->setClipboard(text, &refusal);
+        if (!refusal.empty()) {
+            Log::Warning("clipboard: the desktop refused the text: " + refusal);
+            return;
+        }
     }
     Log::Info("clipboard: " + Quoted(text) + (system ? "" : " (headless: kept, not on the desktop)"));
 }

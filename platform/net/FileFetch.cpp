@@ -16,16 +16,18 @@ int HexValue(char c) {
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
-// The local path of a file address: the host must be empty or "localhost", and %XX escapes are
-// decoded (an escaped NUL or a broken escape makes the address malformed).
+// The local path of a file address: the host must be empty, "localhost" or "127.0.0.1", a query
+// or fragment is left off, and %XX escapes are decoded (an escaped NUL or a broken escape makes the
+// address malformed).
 std::optional<std::string> PathOf(std::string_view url) {
     std::string_view rest = url.substr(std::string_view("file://").size());
+    rest = rest.substr(0, rest.find_first_of("?#"));
     const size_t slash = rest.find('/');
     if (slash == std::string_view::npos) return std::nullopt;
     const std::string_view host = rest.substr(0, slash);
     std::string lowered;
     for (char c : host) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!lowered.empty() && lowered != "localhost") return std::nullopt;
+    if (!lowered.empty() && lowered != "localhost" && lowered != "127.0.0.1") return std::nullopt;
     std::string path;
     for (size_t i = slash; i < rest.size(); ++i) {
         if (rest[i] != '%') {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/core/Application.h"
+#include "platform/core/DesktopBackends.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/net/FileFetch.h"
@@ -20,26 +21,24 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-// Hands the request to the network thread, reads a file address at once, or fails it at once when
-// it may not go out. Either way the result reaches `deliver` through the main thread queue, never
-// inside this call.
+// Hands the request to the network thread, reads its file, or fails it at once when it may not go
+// out. Either way the result reaches `deliver` through the main thread queue, never inside this
+// call: a file's answer is in at the next drain, as the network thread's would be.
 void Start(std::string url, WebRequestOptions options, WebWorker::Deliver deliver) {
     Engine& engine = Engine::Current();
     UrlScheme scheme = WebRequest::SchemeOf(url);
-    std::string refusal;
-    if (scheme == UrlScheme::Other)
-        refusal = "address scheme not allowed: only http, https and file addresses are fetched";
-    else if (scheme != UrlScheme::File &&
-             Application::internetReachability() == NetworkReachability::NotReachable)
-        refusal = "no network connection";
     WebResponse r;
-    if (scheme == UrlScheme::File) {
+    if (scheme == UrlScheme::Other) {
+        r.error = "address scheme not allowed: only http, https and file addresses are fetched";
+    } else if (scheme == UrlScheme::File) {
         r = FileFetch::Get(url);
-    } else if (refusal.empty()) {
-        WebWorker::Of(engine).Submit(std::move(url), scheme, options, std::move(deliver));
+    } else if (Application::internetReachability() == NetworkReachability::NotReachable) {
+        r.error = "no network connection";
+    } else if (WebWorker* worker = WebWorker::Of(engine)) {
+        worker->Submit(std::move(url), scheme, options, std::move(deliver));
         return;
     } else {
-        r.error = std::move(refusal);
+        r.error = "no network: " + DesktopBackends::LoadError();
     }
     engine.mainThread().Post(
         [deliver = std::move(deliver), r = std::move(r)]() mutable { deliver(std::move(r)); });

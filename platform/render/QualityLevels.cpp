@@ -66,10 +66,12 @@ bool QualityLevels::Parse(const std::string& text, std::vector<QualityLevel>& le
             error = "unknown or mistyped key \"" + key + "\"";
             return false;
         }
-        auto it = std::find_if(out.begin(), out.end(),
-                               [&](const QualityLevel& q) { return q.name == value.get<std::string>(); });
+        // A named copy: clang 14 cannot capture a structured binding in a lambda.
+        const std::string wanted = value.get<std::string>();
+        auto it =
+            std::find_if(out.begin(), out.end(), [&](const QualityLevel& q) { return q.name == wanted; });
         if (it == out.end()) {
-            error = "\"start\" names no level: \"" + value.get<std::string>() + "\"";
+            error = "\"start\" names no level: \"" + wanted + "\"";
             return false;
         }
         at = static_cast<int>(it - out.begin());

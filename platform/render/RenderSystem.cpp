@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/core/Application.h"
+#include "platform/core/DesktopBackends.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/render/gl/GlBackend.h"
 #include "platform/render/null/NullBackend.h"
 
 namespace engine {
@@ -27,8 +27,13 @@ RenderSystem* RenderSystem::Install(Engine& engine, Backend backend, const Windo
     if (backend == Backend::Null) {
         impl = std::make_unique<NullBackend>(std::max(1, options.width), std::max(1, options.height));
     } else {
-        impl = CreateGlBackend(backend == Backend::GlOffscreen, options.width, options.height, options.title,
-                               options.vsync);
+        const DesktopBackends::Services* desktop = DesktopBackends::Load();
+        if (!desktop || !desktop->glBackend) {
+            Log::Error("renderer: the GL backend cannot start: " + DesktopBackends::LoadError());
+            return nullptr;
+        }
+        impl = desktop->glBackend(backend == Backend::GlOffscreen, options.width, options.height,
+                                  options.title, options.vsync);
         if (!impl) return nullptr;
     }
     RenderSystem* rs = engine.GetSystem<RenderSystem>();

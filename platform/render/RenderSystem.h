@@ -11,8 +11,6 @@
 // SpriteRenderer): drawn first over the whole view, "_Color0" at the top to "_Color1" at the
 // bottom, times its sprite scaled to cover. Without one the main camera's colour clears the view.
 
-#include <SDL2/SDL.h>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +23,9 @@
 #include "platform/render/FramePlan.h"
 #include "platform/render/UiAtlas.h"
 #include "platform/render/UiDrawList.h"
+
+union SDL_Event;
+struct SDL_Window;
 
 namespace engine {
 

@@ -1,7 +1,8 @@
 // The game as a player installs it: `cmake --install` of this build into a temporary prefix puts the
 // program, its data, the desktop entry, the icons and the manual page in place, and the installed
 // program plays a round from a copy of the prefix moved elsewhere, with nothing of the build or the
-// source tree to lean on.
+// source tree to lean on. The desktop services (window, GL, sound, web transfers) come from a module
+// installed beside the program, opened only by the runs that need them.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,24 @@ using testsupport::RunProcess;
 namespace {
 
 const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+
+// The shared libraries an ELF file names as needed, as readelf lists them.
+std::vector<std::string> Needed(const fs::path& file) {
+    ProcessResult r = RunProcess(SC_READELF, {"-d", file.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> names;
+    static const std::regex entry(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
+    for (std::sregex_iterator it(r.out.begin(), r.out.end(), entry), end; it != end; ++it)
+        names.push_back((*it)[1]);
+    return names;
+}
+
+bool NamesAny(const std::vector<std::string>& names, const std::vector<std::string>& prefixes) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+        return std::any_of(prefixes.begin(), prefixes.end(),
+                           [&](const std::string& p) { return n.rfind(p, 0) == 0; });
+    });
+}
 
 // The installed program must find its data by itself: the override is kept out of its environment.
 class InstalledGame : public ::testing::Test {
@@ -152,6 +171,63 @@ TEST_F(InstalledGame, PlaysFromACopyMovedAwayAndSaysSoWhenItsDataIsGone) {
         << gone.err;
     EXPECT_EQ(std::count(gone.err.begin(), gone.err.end(), '\n'), 1) << gone.err;
     EXPECT_EQ(gone.out, "");
+}
+
+TEST_F(InstalledGame, OpensTheDesktopModuleFromItsTreeOnlyForTheRunsThatNeedIt) {
+    const fs::path module = prefix_ / "lib" / "spindle-crash" / "spindle-crash-desktop.so";
+    ASSERT_TRUE(fs::is_regular_file(module));
+    // The program starts without the desktop's libraries; the module carries them (and so the
+    // package's dependencies still name them).
+    const std::vector<std::string> desktopLibs = {"libSDL2", "libepoxy", "libopenal", "libcurl", "libGL"};
+    const std::vector<std::string> program = Needed(prefix_ / "bin" / "spindle-crash");
+    ASSERT_FALSE(program.empty());
+    EXPECT_FALSE(NamesAny(program, desktopLibs)) << ::testing::PrintToString(program);
+    const std::vector<std::string> carried = Needed(module);
+    for (const char* lib : {"libSDL2", "libopenal", "libcurl", "libepoxy"})
+        EXPECT_TRUE(NamesAny(carried, {lib})) << lib << " in " << ::testing::PrintToString(carried);
+
+    const fs::path moved = dir_.path() / "elsewhere" / "games";
+    fs::create_directories(moved.parent_path());
+    fs::rename(prefix_, moved);
+    const fs::path movedModule = moved / "lib" / "spindle-crash" / "spindle-crash-desktop.so";
+    const std::string data = (dir_.path() / "data").string();
+    const std::string shot = (dir_.path() / "shot.png").string();
+    const std::vector<std::string> round = {
+        "--headless",        "--autoplay",         "--seed", "2", "--data-dir", data, "--screenshot", shot,
+        "--remote-settings", "http://127.0.0.1:1/"};
+
+    // A headless screenshot draws offscreen through the module, found in the moved tree.
+    ProcessResult drawn = Game(moved, round);
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    EXPECT_EQ(drawn.err.find("desktop.so"), std::string::npos) << drawn.err;
+    EXPECT_EQ(ReadText(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
+
+    // Without the module, or with a broken one, the round still plays: the picture and the
+    // network are missing, each said once with where the module was looked for.
+    struct Case {
+        const char* what;
+        std::string contents;  // of the module's file; empty: no file
+        std::string reason;
+    };
+    const std::string besideProgram = (moved / "bin" / "spindle-crash-desktop.so").string();
+    const std::vector<Case> cases = {
+        {"missing", "", "cannot open " + besideProgram + " or " + movedModule.string() + ": no such file"},
+        {"broken", "not a library", "cannot open " + movedModule.string() + ": "},
+    };
+    fs::rename(movedModule, dir_.path() / "module.so");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.contents.empty()) testsupport::WriteText(movedModule.string(), c.contents);
+        fs::remove(shot);
+        ProcessResult r = Game(moved, round);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(^round 1: level 1 (completed|failed) — )")))
+            << r.out;
+        EXPECT_FALSE(fs::exists(shot));
+        EXPECT_NE(r.err.find("Error: renderer: the GL backend cannot start: " + c.reason), std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("http://127.0.0.1:1/: no network: " + c.reason), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

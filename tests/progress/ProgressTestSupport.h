@@ -69,7 +69,7 @@ public:
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
-            engine::WebWorker::Of(*engine_).WaitIdle(std::chrono::milliseconds(20));
+            engine::WebWorker::Of(*engine_)->WaitIdle(std::chrono::milliseconds(20));
             engine_->Frame();
         }
         return true;

@@ -128,7 +128,7 @@ private:
     std::vector<uint8_t> atlasScratch_;
 };
 
-// The factory RenderSystem uses, so its callers need no GL headers.
+// The factory the desktop module registers for RenderSystem, which needs no GL headers.
 std::unique_ptr<RenderBackend> CreateGlBackend(bool offscreenDriver, int width, int height,
                                                const std::string& title, bool vsync);
 

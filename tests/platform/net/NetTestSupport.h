@@ -168,7 +168,7 @@ inline bool Pump(engine::Engine& e, const std::function<bool()>& done) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
-        engine::WebWorker::Of(e).WaitIdle(std::chrono::milliseconds(20));
+        engine::WebWorker::Of(e)->WaitIdle(std::chrono::milliseconds(20));
         e.Frame();
     }
     return true;
@@ -176,7 +176,7 @@ inline bool Pump(engine::Engine& e, const std::function<bool()>& done) {
 
 // After every request has finished, a few more frames: nothing may arrive twice.
 inline void Settle(engine::Engine& e) {
-    engine::WebWorker::Of(e).WaitIdle(std::chrono::seconds(30));
+    engine::WebWorker::Of(e)->WaitIdle(std::chrono::seconds(30));
     e.RunFrames(3);
 }
 

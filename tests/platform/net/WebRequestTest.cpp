@@ -108,6 +108,9 @@ TEST_F(NetWebRequest, EachOutcomeCompletesOnceOnTheMainThread) {
         {"file://example.com" + WriteFile("far.txt", "far").substr(7), {}, false, 0, "", 0, "malformed"},
         {WriteFile("x.txt", "x") + "%4", {}, false, 0, "", 0, "malformed"},
         {WriteFile("y.txt", "y") + "%00", {}, false, 0, "", 0, "malformed"},
+        {"FILE://" + WriteFile("query.txt", "q").substr(7) + "?v=2#top", {}, true, 0, "q", 0, ""},
+        {"file://127.0.0.1" + WriteFile("loop.txt", "loop").substr(7), {}, true, 0, "loop", 0, ""},
+        {WriteFile("big-exact.bin", std::string(MiB, 'z')), {}, true, 0, std::nullopt, MiB, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.substr(0, 120));
@@ -193,7 +196,7 @@ TEST(NetShutdown, RequestsInFlightAreAbandonedAndNoThreadOutlivesTheEngine) {
         f->StartCoroutine(f->Run(silent.Url("/never"), {}));
         ASSERT_TRUE(silent.Accept(2));  // both are in flight
         engine.RunFrames(2);
-        EXPECT_EQ(WebWorker::Of(engine).pending(), 2u);
+        EXPECT_EQ(WebWorker::Of(engine)->pending(), 2u);
         EXPECT_EQ(nettest::ThreadsNamed(WebWorker::kThreadName), 1);
     }
     EXPECT_EQ(calls, 0);
@@ -206,7 +209,7 @@ TEST(NetShutdown, ResultsPostedButNotYetDrainedAreDroppedWithTheEngine) {
     {
         Engine engine;
         WebRequest::Get(server.Url("/ok"), nullptr, [&](const WebResponse&) { ++calls; });
-        ASSERT_TRUE(WebWorker::Of(engine).WaitIdle(30s));
+        ASSERT_TRUE(WebWorker::Of(engine)->WaitIdle(30s));
         EXPECT_FALSE(engine.mainThread().empty());
     }
     EXPECT_EQ(calls, 0);
