@@ -134,12 +134,10 @@ struct Statement {
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
+    // A store in memory only is its map of values: there is no file to open or commit to.
+    if (path_.empty()) return;
     std::string error;
     if (Open(&error) && Load(&error)) return;
-    if (path_.empty()) {
-        Log::Error("preference store: " + error);
-        return;
-    }
     MoveAside(error);
 }
 
@@ -157,8 +155,7 @@ void PreferenceStore::SetCurrent(PreferenceStore* store) {
 
 bool PreferenceStore::Open(std::string* error) {
     if (ReadableButNotWritable(path_)) return OpenReadOnly(error);
-    const char* file = path_.empty() ? ":memory:" : path_.c_str();
-    if (sqlite3_open_v2(file, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         *error = db_ ? sqlite3_errmsg(db_) : "cannot open";
         Close();
@@ -171,7 +168,7 @@ bool PreferenceStore::Open(std::string* error) {
     // commit instead would wait on the disk a dozen times a level. The sync level goes first, so
     // that turning a new file to WAL does not wait on the disk either.
     if (!Exec(db_, "PRAGMA synchronous=NORMAL", error)) return false;
-    if (!path_.empty() && !Exec(db_, "PRAGMA journal_mode=WAL", error)) return false;
+    if (!Exec(db_, "PRAGMA journal_mode=WAL", error)) return false;
     return Exec(db_,
                 "CREATE TABLE IF NOT EXISTS prefs ("
                 " key TEXT PRIMARY KEY NOT NULL,"
@@ -365,6 +362,10 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
     if (pending_.empty()) return true;
+    if (path_.empty()) {
+        pending_.clear();  // kept in memory, which is all this store is
+        return true;
+    }
     if (!db_ || readOnly_) return false;
     std::string error;
     if (!Exec(db_, "BEGIN IMMEDIATE", &error)) {
