@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "platform/core/Log.h"
-#include "platform/core/WholeFile.h"
+#include "platform/core/MappedFile.h"
 
 namespace engine {
 
@@ -17,15 +16,16 @@ constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 }  // namespace
 
 struct Font::Face {
-    std::vector<unsigned char> data;  // stb_truetype reads the file in place: keep it for the face's life
+    std::unique_ptr<MappedFile> file;  // stb_truetype reads the file in place: kept for the face's life
     stbtt_fontinfo info{};
 };
 
-Font::Font(std::vector<unsigned char> data, std::string name)
+Font::Font(std::unique_ptr<MappedFile> file, std::string name)
     : face_(std::make_unique<Face>()), name_(std::move(name)) {
-    face_->data = std::move(data);
-    int offset = face_->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face_->data.data(), 0);
-    valid_ = offset >= 0 && stbtt_InitFont(&face_->info, face_->data.data(), offset) != 0;
+    face_->file = std::move(file);
+    const unsigned char* bytes = face_->file ? face_->file->data() : nullptr;
+    int offset = bytes ? stbtt_GetFontOffsetForIndex(bytes, 0) : -1;
+    valid_ = offset >= 0 && stbtt_InitFont(&face_->info, bytes, offset) != 0;
     if (valid_) stbtt_GetFontVMetrics(&face_->info, &ascent_, &descent_, &lineGap_);
 }
 
@@ -35,8 +35,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     static std::map<std::string, std::shared_ptr<Font>> cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::shared_ptr<Font> font;
-    if (std::optional<std::vector<uint8_t>> bytes = WholeFile::Bytes(path)) {
-        font = std::make_shared<Font>(std::move(*bytes), path);
+    if (std::unique_ptr<MappedFile> file = MappedFile::Open(path)) {
+        font = std::make_shared<Font>(std::move(file), path);
         if (!font->valid()) font = nullptr;
     }
     if (!font) Log::Error("font: cannot read a TrueType face from " + path + "; text there is not drawn");

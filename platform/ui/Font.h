@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/MappedFile.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
@@ -64,7 +65,8 @@ public:
     // DejaVu Sans from the system's fonts.
     static std::shared_ptr<Font> Default(FontStyle style);
 
-    explicit Font(std::vector<unsigned char> data, std::string name);
+    // The face in a mapped font file, which it keeps.
+    explicit Font(std::unique_ptr<MappedFile> file, std::string name);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
