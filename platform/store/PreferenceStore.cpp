@@ -162,19 +162,23 @@ bool PreferenceStore::Open(std::string* error) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    // WAL with normal sync: a committed save survives the game crashing or being killed (the log
-    // is in the system's hands at once) and the file is never left damaged; only a power cut may
-    // take back the last few saves, which are synced at the log's next checkpoint. Syncing every
-    // commit instead would wait on the disk a dozen times a level. The sync level goes first, so
-    // that turning a new file to WAL does not wait on the disk either.
-    if (!Exec(db_, "PRAGMA synchronous=NORMAL", error)) return false;
+    // A new file is set up (turned to WAL, its table made) without waiting on the disk: it holds
+    // nothing yet, and a file damaged by a crash at this point is moved aside at the next start
+    // like any other. On a file made before, both steps change nothing.
+    if (!Exec(db_, "PRAGMA synchronous=OFF", error)) return false;
     if (!Exec(db_, "PRAGMA journal_mode=WAL", error)) return false;
-    return Exec(db_,
-                "CREATE TABLE IF NOT EXISTS prefs ("
-                " key TEXT PRIMARY KEY NOT NULL,"
-                " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
-                " value NOT NULL)",
-                error);
+    if (!Exec(db_,
+              "CREATE TABLE IF NOT EXISTS prefs ("
+              " key TEXT PRIMARY KEY NOT NULL,"
+              " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+              " value NOT NULL)",
+              error))
+        return false;
+    // Then WAL with normal sync: a committed save survives the game crashing or being killed (the
+    // log is in the system's hands at once) and the file is never left damaged; only a power cut
+    // may take back the last few saves, which are synced at the log's next checkpoint. Syncing
+    // every commit instead would wait on the disk a dozen times a level.
+    return Exec(db_, "PRAGMA synchronous=NORMAL", error);
 }
 
 bool PreferenceStore::OpenReadOnly(std::string* error) {
