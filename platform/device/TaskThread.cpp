@@ -1,5 +1,6 @@
 #include "platform/device/TaskThread.h"
 
+#include <chrono>
 #include <exception>
 
 #include "platform/core/Log.h"
@@ -38,9 +39,21 @@ void TaskThread::RunAndWait(std::function<void()> task) {
     if (stopping_) return;
     StartLocked();
     queue_.push_back(std::move(task));
-    uint64_t ticket = ++posted_;
+    const uint64_t ticket = ++posted_;
     wake_.notify_one();
+    lock.unlock();
+    SpinBriefly([&] { return done_.load(std::memory_order_acquire) >= ticket; });
+    lock.lock();
     idle_.wait(lock, [&] { return done_ >= ticket || stopping_; });
+}
+
+template <class Ready>
+void TaskThread::SpinBriefly(Ready ready) {
+    // The tasks handed over are short and come in bursts: watching for the answer (or the next
+    // task) a moment costs less than a sleep and a wake-up, which take tens of microseconds.
+    constexpr auto kSpin = std::chrono::microseconds(100);
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    while (!ready() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
 }
 
 void TaskThread::WaitIdle() {
@@ -78,6 +91,14 @@ void TaskThread::Loop() {
     if (onStart_) onStart_();
     std::unique_lock lock(mutex_);
     while (true) {
+        if (queue_.empty() && !stopping_) {
+            // Every task taken so far is done: a task is queued when more were posted.
+            lock.unlock();
+            SpinBriefly([&] {
+                return posted_.load(std::memory_order_acquire) != done_.load(std::memory_order_relaxed);
+            });
+            lock.lock();
+        }
         wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
         if (stopping_) return;
         auto task = std::move(queue_.front());

@@ -5,6 +5,7 @@
 // does lands at the same point of every run. Called on the thread itself, RunAndWait runs the task at
 // once. A task that throws is logged and the thread goes on. The thread starts on first use.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -35,6 +36,8 @@ public:
 private:
     void StartLocked();
     void Loop();
+    template <class Ready>
+    static void SpinBriefly(Ready ready);
 
     const std::string name_;
     std::function<void()> onStart_;
@@ -45,7 +48,8 @@ private:
     std::thread::id id_;
     bool stopping_ = false;
     bool started_ = false;
-    uint64_t posted_ = 0, done_ = 0;
+    // Written under the mutex, read without it while spinning.
+    std::atomic<uint64_t> posted_{0}, done_{0};
 };
 
 }  // namespace engine
