@@ -98,36 +98,32 @@ std::shared_ptr<engine::Sprite> BackgroundPattern(int index) {
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     if (index < 0 || index >= static_cast<int>(kBackgroundPatterns.size())) return nullptr;
     const std::string name = kBackgroundPatterns[static_cast<size_t>(index)];
+    SpriteCanvas c(w, h, name);
+    c.Clear(kMarkClear);  // clear pixels of the marks' own grey: no dark fringe when stretched
     switch (index) {
         case 0: {
             // Soft dots on a staggered grid, larger toward the bottom.
-            SpriteCanvas c(w, h, name);
-            c.Clear(kMarkClear);  // clear pixels of the marks' own grey: no dark fringe when stretched
             for (int y = 0; y < 11; ++y)
                 for (int x = 0; x < 5; ++x) {
                     const float cx = 18.0f + 36.0f * static_cast<float>(x) + (y % 2 ? 18.0f : 0.0f);
                     const float cy = 14.0f + 30.0f * static_cast<float>(y);
                     SoftDot(c, {cx, cy}, 5.5f + 3.0f * (1 - cy / fh));
                 }
-            return FadedPattern(c, name);
+            break;
         }
         case 1: {
             // Broad diagonal bands, each laid down in short pieces (a long line would be painted over
             // the whole picture's box).
-            SpriteCanvas c(w, h, name);
-            c.Clear(kMarkClear);  // clear pixels of the marks' own grey: no dark fringe when stretched
             for (int k = -14; k < 10; ++k)
                 for (int piece = 0; piece < 10; ++piece) {
                     const Vector2 a{28.0f * static_cast<float>(k) + 16.0f * static_cast<float>(piece),
                                     32.0f * static_cast<float>(piece)};
                     c.Line(a, {a.x + 16.0f, a.y + 32.0f}, 7, kMark);
                 }
-            return FadedPattern(c, name);
+            break;
         }
         case 2: {
             // Floating bubbles: soft rings with a small highlight.
-            SpriteCanvas c(w, h, name);
-            c.Clear(kMarkClear);  // clear pixels of the marks' own grey: no dark fringe when stretched
             engine::RandomGenerator rng(7);
             for (int i = 0; i < 16; ++i) {
                 const Vector2 p{rng.Range(0.0f, fw), rng.Range(0.0f, fh * 0.75f)};
@@ -135,12 +131,10 @@ std::shared_ptr<engine::Sprite> BackgroundPattern(int index) {
                 c.Ring(p, r, r - 2.6f, kMark);
                 SoftDot(c, {p.x - r * 0.4f, p.y + r * 0.4f}, r * 0.2f);
             }
-            return FadedPattern(c, name);
+            break;
         }
         case 3: {
             // Sparkles: plump four-point glints over a soft glow, large enough to stay smooth.
-            SpriteCanvas c(w, h, name);
-            c.Clear(kMarkClear);  // clear pixels of the marks' own grey: no dark fringe when stretched
             engine::RandomGenerator rng(11);
             for (int i = 0; i < 14; ++i) {
                 const Vector2 p{rng.Range(8.0f, fw - 8), rng.Range(8.0f, fh * 0.72f)};
@@ -149,12 +143,10 @@ std::shared_ptr<engine::Sprite> BackgroundPattern(int index) {
                          Paint::Radial(p, r * 0.8f, Color(kMark.r, kMark.g, kMark.b, 0.6f), kMarkClear));
                 c.Star(p, r, r * 0.42f, 4, kMark, rng.Range(0.0f, 45.0f));
             }
-            return FadedPattern(c, name);
+            break;
         }
         case 4: {
             // Gentle waves, drawn thick, in short pieces.
-            SpriteCanvas c(w, h, name);
-            c.Clear(kMarkClear);  // clear pixels of the marks' own grey: no dark fringe when stretched
             for (int row = 0; row < 11; ++row) {
                 auto at = [row](int x) {
                     return Vector2{static_cast<float>(x), 16.0f + 29.0f * static_cast<float>(row) +
@@ -163,11 +155,10 @@ std::shared_ptr<engine::Sprite> BackgroundPattern(int index) {
                 };
                 for (int x = -8; x < w + 8; x += 6) c.Line(at(x), at(x + 6), 4.5f, kMark);
             }
-            return FadedPattern(c, name);
+            break;
         }
-        default:
-            return nullptr;
     }
+    return FadedPattern(c, name);
 }
 
 std::shared_ptr<engine::Sprite> VerticalGradient(const Color& top, const Color& bottom) {
