@@ -1,6 +1,9 @@
 #include "platform/core/Engine.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <mutex>
 
 #include "platform/core/Log.h"
 
@@ -10,7 +13,22 @@ namespace {
 Engine* g_current = nullptr;
 }
 
+namespace {
+
+// A round frees many small blocks (a smashed floor's parts, its particles) and now and then a
+// large one. glibc's allocator keeps small freed blocks in "fast bins" and merges them all at once
+// when a large block is freed: a pause of a few hundred microseconds in whichever frame frees it,
+// every few dozen smashes. Without fast bins the small blocks are merged as they are freed (the
+// per-thread cache still serves most small requests), so no frame pays for the others.
+void SetAllocatorForFrames() {
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MXFAST, 0); });
+}
+
+}  // namespace
+
 Engine::Engine(EngineConfig config) : config_(config), random_(config.seed), scheduler_(clock_) {
+    SetAllocatorForFrames();
     previous_ = g_current;
     g_current = this;
     Log::SetStampTime(0);
