@@ -263,7 +263,7 @@ bool PreferenceStore::Load(std::string* error) {
 
 void PreferenceStore::Close() {
     // Kept statements go first: a connection with statements left open does not close.
-    for (sqlite3_stmt** s : {&upsert_, &remove_}) {
+    for (sqlite3_stmt** s : {&upsert_, &remove_, &begin_, &commit_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -274,6 +274,14 @@ void PreferenceStore::Close() {
 sqlite3_stmt* PreferenceStore::Prepared(sqlite3_stmt*& slot, const char* sql) {
     if (!slot) sqlite3_prepare_v2(db_, sql, -1, &slot, nullptr);
     return slot;
+}
+
+bool PreferenceStore::Step(sqlite3_stmt*& slot, const char* sql, std::string* error) {
+    sqlite3_stmt* s = Prepared(slot, sql);
+    const bool done = s && sqlite3_step(s) == SQLITE_DONE;
+    if (!done && error) *error = sqlite3_errmsg(db_);
+    if (s) sqlite3_reset(s);
+    return done;
 }
 
 void PreferenceStore::MoveAside(const std::string& reason) {
@@ -372,7 +380,7 @@ bool PreferenceStore::Save() {
     }
     if (!db_ || readOnly_) return false;
     std::string error;
-    if (!Exec(db_, "BEGIN IMMEDIATE", &error)) {
+    if (!Step(begin_, "BEGIN IMMEDIATE", &error)) {
         if ((sqlite3_errcode(db_) & 0xFF) == SQLITE_READONLY) {
             BecomeReadOnly();
             return false;
@@ -426,7 +434,7 @@ bool PreferenceStore::Save() {
         Log::Error("preference store: save failed, writes kept pending: " + error);
         return false;
     }
-    if (!Exec(db_, "COMMIT", &error)) {
+    if (!Step(commit_, "COMMIT", &error)) {
         Exec(db_, "ROLLBACK", nullptr);
         Log::Error("preference store: save failed, writes kept pending: " + error);
         return false;

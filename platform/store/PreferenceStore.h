@@ -77,12 +77,16 @@ private:
     // `slot`'s statement, prepared on first use and kept while the file is open: a round saves a
     // dozen times, and preparing costs more than the write.
     sqlite3_stmt* Prepared(sqlite3_stmt*& slot, const char* sql);
+    // Runs `slot`'s statement once (prepared on first use); false, with `error`, when it fails.
+    bool Step(sqlite3_stmt*& slot, const char* sql, std::string* error);
 
     std::string path_;
     std::string movedAside_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     bool readOnly_ = false;
     std::map<std::string, Value> values_;
     std::set<std::string> pending_;  // keys written or deleted since the last save
