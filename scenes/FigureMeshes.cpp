@@ -236,16 +236,28 @@ std::vector<int> Triangulate(const std::vector<Vector2>& poly) {
     return out;
 }
 
-}  // namespace
+// How one part of a ring of `partCount` parts is swept round the axis.
+struct Sweep {
+    bool closed;  // a whole ring, with no end faces
+    int steps;    // arc steps
+    float half;   // half the arc, radians
+};
 
-PartMeshes MakeRingSegment(const RingProfile& p, int partCount, const std::string& name) {
+Sweep SweepOf(const RingProfile& p, int partCount) {
     partCount = std::max(1, partCount);
-    const bool closed = partCount == 1 && p.gapDegrees <= 0;
     const float spanDeg =
         std::max(1.0f, 360.0f / static_cast<float>(partCount) - std::max(0.0f, p.gapDegrees));
-    const int steps =
-        p.arcSteps > 0 ? p.arcSteps : std::clamp(static_cast<int>(std::ceil(spanDeg / 7.5f)), 3, 48);
-    const float half = spanDeg * Mathf::Deg2Rad / 2;
+    return {partCount == 1 && p.gapDegrees <= 0,
+            p.arcSteps > 0 ? p.arcSteps : std::clamp(static_cast<int>(std::ceil(spanDeg / 7.5f)), 3, 48),
+            spanDeg * Mathf::Deg2Rad / 2};
+}
+
+// The drawn part: the profile swept along the arc, with its end faces.
+std::shared_ptr<engine::Mesh> RingSegmentShape(const RingProfile& p, int partCount, const std::string& name) {
+    const Sweep sweep = SweepOf(p, partCount);
+    const bool closed = sweep.closed;
+    const int steps = sweep.steps;
+    const float half = sweep.half;
     // The drawn ring reaches in to the hub; the collider below keeps the profile's own annulus.
     RingProfile shown = p;
     if (p.hubRadius > 0 && p.hubRadius < p.innerRadius) shown.innerRadius = p.hubRadius;
@@ -357,7 +369,17 @@ PartMeshes MakeRingSegment(const RingProfile& p, int partCount, const std::strin
         }
     }
 
-    // The collider: the plain slab over the same arc, enough for a hull.
+    // Modelled with z up; the part's frame has z down. A half turn about y brings the body below
+    // the top (z > 0) and keeps every face's winding, mirroring only the arc's direction.
+    mb.Turn(engine::Quaternion::Euler(0, 180, 0));
+    return mb.Build(name);
+}
+
+// The collider: the plain slab over the same arc, enough for a hull.
+engine::CollisionMeshPtr RingSegmentHull(const RingProfile& p, int partCount, const std::string& name) {
+    const Sweep sweep = SweepOf(p, partCount);
+    const int steps = sweep.steps;
+    const float half = sweep.half, h = p.thickness, ro = p.outerRadius;
     auto col = std::make_shared<engine::CollisionMesh>();
     col->name = name + "_hull";
     const int cSteps = std::min(steps, 8);
@@ -379,12 +401,19 @@ PartMeshes MakeRingSegment(const RingProfile& p, int partCount, const std::strin
     quad(ci(0, 0, 0), ci(0, 0, 1), ci(0, 1, 1), ci(0, 1, 0));
     quad(ci(cSteps, 0, 0), ci(cSteps, 1, 0), ci(cSteps, 1, 1), ci(cSteps, 0, 1));
 
-    // Modelled with z up; the part's frame has z down. A half turn about y brings the body below
-    // the top (z > 0) and keeps every face's winding, mirroring only the arc's direction.
-    const engine::Quaternion zDown = engine::Quaternion::Euler(0, 180, 0);
-    mb.Turn(zDown);
-    for (Vector3& p : col->vertices) p = {-p.x, p.y, -p.z};
-    return {mb.Build(name), col};
+    // The same half turn about y as the drawn part's.
+    for (Vector3& v : col->vertices) v = {-v.x, v.y, -v.z};
+    return col;
+}
+
+}  // namespace
+
+PartMeshes MakeRingSegment(const RingProfile& p, int partCount, const std::string& name) {
+    // The drawn part is made when a tower first shows or splats it: a level builds a few of the
+    // shapes a scene holds. The hull is small, and is wanted as the part joins the physics.
+    return {
+        engine::Mesh::Deferred(name, [p, partCount, name] { return RingSegmentShape(p, partCount, name); }),
+        RingSegmentHull(p, partCount, name)};
 }
 
 std::shared_ptr<engine::Mesh> MakeStarMesh(float radius, const Vector3& worldTurnEuler) {
@@ -428,7 +457,9 @@ std::shared_ptr<engine::Mesh> MakeStarMesh(float radius, const Vector3& worldTur
     return mb.Build("Star");
 }
 
-std::shared_ptr<engine::Mesh> MakeFinishBody(float innerRadius, float outerRadius, float thickness) {
+namespace {
+
+std::shared_ptr<engine::Mesh> FinishBodyShape(float innerRadius, float outerRadius, float thickness) {
     // The ring segment generator swept all the way round, turned from z-up to y-up.
     RingProfile p;
     p.innerRadius = innerRadius;
@@ -453,6 +484,15 @@ std::shared_ptr<engine::Mesh> MakeFinishBody(float innerRadius, float outerRadiu
     all.insert(all.end(), under.begin(), under.end());
     m->SetTriangles(all, 0);
     return m;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> MakeFinishBody(float innerRadius, float outerRadius, float thickness) {
+    // Made when first used, as the floors' shapes are: a scene holds each level's finish ring.
+    return engine::Mesh::Deferred("FinishBody", [innerRadius, outerRadius, thickness] {
+        return FinishBodyShape(innerRadius, outerRadius, thickness);
+    });
 }
 
 std::shared_ptr<engine::Mesh> MakeFinishTop(float innerRadius, float outerRadius, float thickness,

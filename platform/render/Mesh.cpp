@@ -8,7 +8,32 @@ namespace engine {
 
 Mesh::Mesh(std::string name) : Object(std::move(name)) {}
 
+std::shared_ptr<Mesh> Mesh::Deferred(std::string name, Maker make) {
+    auto m = Create(std::move(name));
+    m->make_ = std::move(make);
+    return m;
+}
+
+void Mesh::Make() const {
+    Maker make = std::move(make_);
+    make_ = nullptr;
+    std::shared_ptr<Mesh> made = make ? make() : nullptr;
+    if (!made) return;
+    made->Made();
+    auto* self = const_cast<Mesh*>(this);
+    self->vertices_ = std::move(made->vertices_);
+    self->normals_ = std::move(made->normals_);
+    self->uv_ = std::move(made->uv_);
+    self->colors_ = std::move(made->colors_);
+    self->indices_ = std::move(made->indices_);
+    self->subMeshes_ = std::move(made->subMeshes_);
+    self->bounds_ = made->bounds_;
+    self->hasColors_ = made->hasColors_;
+    self->Touch();
+}
+
 std::shared_ptr<Mesh> Mesh::Copy() const {
+    Made();
     auto m = Mesh::Create(name());
     m->vertices_ = vertices_;
     m->normals_ = normals_;
@@ -22,6 +47,7 @@ std::shared_ptr<Mesh> Mesh::Copy() const {
 }
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
+    Made();
     vertices_ = std::move(v);
     const size_t n = vertices_.size();
     if (normals_.size() != n) normals_.clear();
@@ -49,18 +75,21 @@ bool MatchesCount(const std::vector<T>& list, size_t count, const char* what, co
 }  // namespace
 
 void Mesh::SetNormals(std::vector<Vector3> n) {
+    Made();
     if (!MatchesCount(n, vertices_.size(), "normals", name())) return;
     normals_ = std::move(n);
     Touch();
 }
 
 void Mesh::SetUVs(std::vector<Vector2> uv) {
+    Made();
     if (!MatchesCount(uv, vertices_.size(), "uv", name())) return;
     uv_ = std::move(uv);
     Touch();
 }
 
 void Mesh::SetColors(std::vector<Color> c) {
+    Made();
     if (!MatchesCount(c, vertices_.size(), "colors", name())) return;
     colors_ = std::move(c);
     hasColors_ = !colors_.empty();
@@ -68,6 +97,7 @@ void Mesh::SetColors(std::vector<Color> c) {
 }
 
 void Mesh::SetSubMeshCount(int n) {
+    Made();
     n = std::max(1, n);
     if (n < subMeshCount()) {
         const SubMesh& keepEnd = subMeshes_[static_cast<size_t>(n - 1)];
@@ -79,6 +109,7 @@ void Mesh::SetSubMeshCount(int n) {
 }
 
 void Mesh::SetTriangles(const std::vector<int>& triangles, int subMesh, bool calculateBounds) {
+    Made();
     if (subMesh < 0) {
         Log::Error("Mesh.SetTriangles: negative sub-mesh index on mesh \"" + name() + "\"");
         return;
@@ -109,12 +140,14 @@ void Mesh::SetTriangles(const std::vector<int>& triangles, int subMesh, bool cal
 }
 
 std::vector<int> Mesh::GetTriangles(int subMesh) const {
+    Made();
     if (subMesh < 0 || subMesh >= subMeshCount()) return {};
     const SubMesh& s = subMeshes_[static_cast<size_t>(subMesh)];
     return {indices_.begin() + s.firstIndex, indices_.begin() + s.firstIndex + s.indexCount};
 }
 
 void Mesh::RecalculateBounds() {
+    Made();
     if (vertices_.empty()) {
         bounds_ = Bounds();
         return;
@@ -128,6 +161,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    Made();
     std::vector<Vector3> n(vertices_.size(), Vector3::zero());
     for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
         int a = indices_[t], b = indices_[t + 1], c = indices_[t + 2];
@@ -142,6 +176,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Clear(bool keepVertexLayout) {
+    Made();
     vertices_.clear();
     normals_.clear();
     uv_.clear();

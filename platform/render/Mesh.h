@@ -5,11 +5,16 @@
 // one buffer; a mesh can be emptied and refilled in place (decals do that), and every change bumps
 // its version so the renderer uploads it again.
 //
+// A deferred mesh is made when it is first used (any of its data read or changed), like a
+// deferred texture: a scene can hold the templates of every floor shape and pay only for those a
+// level builds.
+//
 // Winding: a triangle's front is the side from which its corners run clockwise, so its normal is
 // (b - a) x (c - a) in the engine's left-handed axes; back faces are culled unless the material
 // says otherwise.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,14 +32,18 @@ public:
     static std::shared_ptr<Mesh> Create(std::string name = "Mesh") {
         return std::make_shared<Mesh>(std::move(name));
     }
+    using Maker = std::function<std::shared_ptr<Mesh>()>;
+    // A mesh that `make` makes when it is first used (see the class comment).
+    static std::shared_ptr<Mesh> Deferred(std::string name, Maker make);
+    bool made() const { return !make_; }
     // A new mesh with the same data (a new identity).
     std::shared_ptr<Mesh> Copy() const;
 
-    const std::vector<Vector3>& vertices() const { return vertices_; }
-    const std::vector<Vector3>& normals() const { return normals_; }
-    const std::vector<Vector2>& uv() const { return uv_; }
-    const std::vector<Color>& colors() const { return colors_; }
-    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    const std::vector<Vector3>& vertices() const { return Made().vertices_; }
+    const std::vector<Vector3>& normals() const { return Made().normals_; }
+    const std::vector<Vector2>& uv() const { return Made().uv_; }
+    const std::vector<Color>& colors() const { return Made().colors_; }
+    int vertexCount() const { return static_cast<int>(Made().vertices_.size()); }
 
     // Setting positions drops normals, texture coordinates and colours whose length no longer
     // matches, and triangles that point past the new end, as the engine does.
@@ -44,7 +53,7 @@ public:
     void SetUVs(std::vector<Vector2> uv);
     void SetColors(std::vector<Color> c);
 
-    int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+    int subMeshCount() const { return static_cast<int>(Made().subMeshes_.size()); }
     // Grows with empty sub-meshes or drops the last ones.
     void SetSubMeshCount(int n);
     // Replaces one sub-mesh's triangles (three indices each); the sub-mesh count grows to fit.
@@ -52,16 +61,19 @@ public:
     void SetTriangles(const std::vector<int>& triangles, int subMesh = 0, bool calculateBounds = true);
     std::vector<int> GetTriangles(int subMesh) const;
     // Every sub-mesh's triangles, in sub-mesh order: one list, no copy.
-    const std::vector<int>& triangles() const { return indices_; }
+    const std::vector<int>& triangles() const { return Made().indices_; }
 
     struct SubMesh {
         int firstIndex = 0;
         int indexCount = 0;
     };
-    const SubMesh& subMesh(int i) const { return subMeshes_[static_cast<size_t>(i)]; }
+    const SubMesh& subMesh(int i) const { return Made().subMeshes_[static_cast<size_t>(i)]; }
 
-    const Bounds& bounds() const { return bounds_; }
-    void SetBounds(const Bounds& b) { bounds_ = b; }
+    const Bounds& bounds() const { return Made().bounds_; }
+    void SetBounds(const Bounds& b) {
+        Made();
+        bounds_ = b;
+    }
     void RecalculateBounds();
     // Smooth normals: each vertex gets the normalised sum of the area-weighted normals of its triangles.
     void RecalculateNormals();
@@ -69,13 +81,18 @@ public:
     // Empties the mesh: positions, attributes and triangles go; the sub-mesh count and the kind of
     // attributes it had (its vertex layout) stay, so a refill draws the same way.
     void Clear(bool keepVertexLayout = true);
-    bool hasColors() const { return hasColors_; }
+    bool hasColors() const { return Made().hasColors_; }
 
     // Bumped by every change; renderers upload again when it moves.
-    uint64_t version() const { return version_; }
+    uint64_t version() const { return Made().version_; }
 
 private:
     void Touch() { ++version_; }
+    const Mesh& Made() const {
+        if (make_) Make();
+        return *this;
+    }
+    void Make() const;
 
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
@@ -86,6 +103,7 @@ private:
     Bounds bounds_;
     bool hasColors_ = false;
     uint64_t version_ = 1;
+    mutable Maker make_;
 };
 
 }  // namespace engine

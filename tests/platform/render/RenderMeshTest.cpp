@@ -151,3 +151,31 @@ TEST(RenderMeshTest, SpriteRendererBoundsComeFromTheSpriteAndItsPivot) {
 }
 
 }  // namespace
+
+// A deferred mesh is made once, by the first reader or writer, and then behaves as any mesh.
+TEST(RenderMeshTest, ADeferredMeshIsMadeOnceByItsFirstUse) {
+    int made = 0;
+    auto maker = [&] {
+        ++made;
+        auto m = Mesh::Create("Quad");
+        m->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+        m->SetTriangles({0, 1, 2, 0, 2, 3}, 0);
+        return m;
+    };
+    auto lazy = Mesh::Deferred("Quad", maker);
+    EXPECT_FALSE(lazy->made());
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(lazy->name(), "Quad");
+    EXPECT_EQ(lazy->bounds().size(), Vector3(1, 1, 0));
+    EXPECT_EQ(lazy->triangles().size(), 6u);
+    EXPECT_EQ(made, 1);
+
+    // A writer makes it first: what it changes is applied to the made mesh.
+    auto written = Mesh::Deferred("Quad", maker);
+    written->SetTriangles({0, 1, 2}, 1);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(written->subMeshCount(), 2);
+    EXPECT_EQ(written->GetTriangles(0).size(), 6u);
+    EXPECT_EQ(Mesh::Deferred("Quad", maker)->Copy()->vertexCount(), 4);
+    EXPECT_EQ(made, 3);
+}
