@@ -118,14 +118,20 @@ BENCHMARK(BM_IdlePlayFrame_target_under15us)->Arg(1)->Arg(500)->Unit(benchmark::
 void BM_Autoplay_target_over500x(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
     bench::DataDir dir;
+    const std::string log = dir.str() + "/run.log";
+    auto play = [&] {
+        dir.Reset();
+        return bench::RunGame(SC_GAME_BINARY,
+                              {"--headless", "--autoplay", "--autoplay-levels", std::to_string(levels),
+                               "--seed", "7", "--log", log, "--data-dir", dir.str()});
+    };
+    // One run left out: the first start after a build reads the program and its libraries from
+    // the disk, which the game's own figure is not about.
+    play();
     double game = 0, real = 0;
     int runs = 0;
     for (auto _ : state) {
-        dir.Reset();
-        const std::string log = dir.str() + "/run.log";
-        const bench::GameRun r = bench::RunGame(
-            SC_GAME_BINARY, {"--headless", "--autoplay", "--autoplay-levels", std::to_string(levels),
-                             "--seed", "7", "--log", log, "--data-dir", dir.str()});
+        const bench::GameRun r = play();
         const std::optional<double> played = bench::LastLogTime(log);
         if (r.exitCode != 0 || !played || r.output.find("completed") == std::string::npos) {
             state.SkipWithError("the autoplayed run did not finish its rounds");
@@ -143,6 +149,6 @@ void BM_Autoplay_target_over500x(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RoundFrame200_target_medianUnder25us_p99Under60us)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_Autoplay_target_over500x)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Autoplay_target_over500x)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 BENCHMARK_MAIN();
