@@ -135,7 +135,8 @@ struct Statement {
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
     // A store in memory only is its map of values: there is no file to open or commit to.
-    if (path_.empty()) return;
+    inMemory_ = path_.empty();
+    if (inMemory_) return;
     std::string error;
     if (Open(&error) && Load(&error)) return;
     MoveAside(error);
@@ -301,10 +302,7 @@ void PreferenceStore::MoveAside(const std::string& reason) {
         Close();
         Log::Error("preference store " + path_ + " could not be read (" + reason + ") nor recreated (" +
                    error + "); progress is kept in memory only");
-        std::string p = std::move(path_);
-        path_.clear();
-        Open(&error);
-        path_ = std::move(p);
+        inMemory_ = true;
         return;
     }
     Log::Error("preference store " + path_ + " could not be read (" + reason + "); moved aside to " + target +
@@ -374,7 +372,7 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
     if (pending_.empty()) return true;
-    if (path_.empty()) {
+    if (inMemory_) {
         pending_.clear();  // kept in memory, which is all this store is
         return true;
     }

@@ -88,6 +88,7 @@ private:
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     bool readOnly_ = false;
+    bool inMemory_ = false;  // no file behind the values: an empty path, or a file that could not be made
     std::map<std::string, Value> values_;
     std::set<std::string> pending_;  // keys written or deleted since the last save
 };
