@@ -163,6 +163,10 @@ bool PreferenceStore::Open(std::string* error) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
+    // The log of commits is left beside the file at close, to be folded in once it grows past
+    // SQLite's checkpoint size (1000 pages): folding it in at every quit waited on the disk twice,
+    // for writes that are already safe from a crash in the log, which every open reads.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // A new file is set up (turned to WAL, its table made) without waiting on the disk: it holds
     // nothing yet, and a file damaged by a crash at this point is moved aside at the next start
     // like any other. On a file made before, both steps change nothing.
