@@ -104,11 +104,10 @@ SplatArt MakeSplatArt(int size, uint32_t seed) {
     SplatArt art;
     art.texture = engine::Texture::Deferred("SplatTexture", size, size,
                                             [size, seed] { return PaintSplat(size, seed); });
-    auto tex = art.texture;
     const float side = static_cast<float>(size);
-    art.sprite = engine::Sprite::Create(tex, engine::Rect(0, 0, side, side), {0.5f, 0.5f});
+    art.sprite = engine::Sprite::Create(art.texture, engine::Rect(0, 0, side, side), {0.5f, 0.5f});
     art.material = engine::Material::Create(engine::Shading::Transparent, "Splat");
-    art.material->SetMainTexture(tex);
+    art.material->SetMainTexture(art.texture);
     art.material->SetColor("_Color", engine::Color::white());
     return art;
 }

@@ -10,10 +10,8 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
-}
 
-namespace {
+Engine* g_current = nullptr;
 
 // A round frees many small blocks (a smashed floor's parts, its particles) and now and then a
 // large one. glibc's allocator keeps small freed blocks in "fast bins" and merges them all at once
