@@ -14,7 +14,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/device/LocalDateTime.h"
-#include "platform/vendor/MobileAds.h"
+#include "platform/services/MobileAds.h"
 
 namespace spindle {
 

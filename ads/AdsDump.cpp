@@ -7,7 +7,7 @@
 #include "ads/FacebookAdManager.h"
 #include "ads/MainAdManager.h"
 #include "platform/app/StateDump.h"
-#include "platform/vendor/Vendors.h"
+#include "platform/services/PhoneServices.h"
 #include "screens/MainPageManager.h"
 
 namespace spindle {
@@ -52,7 +52,7 @@ void RegisterAdsDump(engine::StateDump& dump) {
         if (const AdmobAdManager* admob = AdmobAdManager::Instance()) v["admob"] = AdmobHolds(*admob);
         if (const FacebookAdManager* fb = FacebookAdManager::Instance()) v["facebook"] = FacebookHolds(*fb);
 
-        const engine::AdScreen& screen = engine::Vendors::Current().adScreen();
+        const engine::AdScreen& screen = engine::PhoneServices::Current().adScreen();
         v["fullScreen"] = nullptr;
         if (const auto& full = screen.fullScreen()) {
             v["fullScreen"]["network"] = full->network;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/vendor/AudienceNetwork.h"
+#include "platform/services/AudienceNetwork.h"
 
 namespace spindle {
 

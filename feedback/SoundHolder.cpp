@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "art/ArtCache.h"
 #include "feedback/SoundsSystemManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -12,7 +13,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneObject.h"
-#include "scenes/ArtCache.h"
 
 namespace spindle {
 

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "art/Art.h"
+#include "art/ArtCache.h"
+#include "art/BallSkins.h"
 #include "decals/Decel.h"
 #include "decals/SplatTemplate.h"
 #include "gameplay/BallCoverManager.h"
@@ -22,9 +25,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/TrailRenderer.h"
-#include "scenes/Art.h"
-#include "scenes/ArtCache.h"
-#include "scenes/BallSkins.h"
 #include "scenes/MeshObjects.h"
 #include "scenes/PlaySceneData.h"
 

@@ -1,20 +1,17 @@
 #include "scenes/FinishRing.h"
 
-#include <cmath>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "art/FigureMeshes.h"
 #include "gameplay/BallEffectManager.h"
 #include "gameplay/FinisherLineManage.h"
 #include "gameplay/RotationPartManage.h"
-#include "platform/math/Mathf.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "scenes/FigureMeshes.h"
 #include "scenes/MeshObjects.h"
 
 namespace spindle {
@@ -25,7 +22,6 @@ using engine::Color;
 using engine::Material;
 using engine::SceneObject;
 using engine::Shading;
-using engine::Vector2;
 using engine::Vector3;
 
 constexpr float kUnit = 1.0f / kFinishRingScale;  // one world unit in the ring's own units
@@ -44,43 +40,11 @@ engine::ParticleSystem* Particles(SceneObject* o, const std::shared_ptr<Material
     return ps;
 }
 
-// A crown round the pipe: a band with eight points, gold on both faces, in the ring's units.
-std::shared_ptr<engine::Mesh> CrownMesh(float radius, float band, float peak) {
-    const int points = 8, perPoint = 8;
-    const int steps = points * perPoint;
-    std::vector<Vector3> v, n;
-    std::vector<Vector2> uv;
-    std::vector<int> t;
-    for (int i = 0; i <= steps; ++i) {
-        const float a = 2 * engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(steps);
-        const float f = static_cast<float>(i % perPoint) / perPoint;  // 0 .. 1 across one point
-        const float top = band + (peak - band) * (1 - std::fabs(2 * f - 1));
-        const Vector3 out{std::cos(a), 0, std::sin(a)};
-        v.push_back(out * radius);
-        v.push_back(out * radius + Vector3(0, top, 0));
-        n.push_back(out);
-        n.push_back(out);
-        uv.push_back({static_cast<float>(i) / steps, 0});
-        uv.push_back({static_cast<float>(i) / steps, 1});
-    }
-    for (int i = 0; i < steps; ++i) {
-        const int a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
-        // Fronts face outward: (b - a) x (c - a) along `out`.
-        t.insert(t.end(), {a, b, d, a, d, c});
-    }
-    auto m = engine::Mesh::Create("Crown");
-    m->SetVertices(std::move(v));
-    m->SetNormals(std::move(n));
-    m->SetUVs(std::move(uv));
-    m->SetTriangles(t);
-    return m;
-}
-
 SceneObject* RewardTemplate() {
     SceneObject* crown = SceneObject::CreateTemplate("RingReward");
     auto gold = LitMaterial("CrownGold", {1.0f, 0.8f, 0.22f, 1});
     gold->doubleSided = true;
-    MeshObject(crown, CrownMesh(0.36f * kUnit, 0.1f * kUnit, 0.3f * kUnit), {gold});
+    MeshObject(crown, MakeCrownMesh(0.36f * kUnit, 0.1f * kUnit, 0.3f * kUnit), {gold});
     crown->AddComponent<RotationPartManage>()->speed = 1.2f;
     return crown;
 }

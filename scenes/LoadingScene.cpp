@@ -1,5 +1,8 @@
 #include "scenes/LoadingScene.h"
 
+#include "art/Art.h"
+#include "art/ArtCache.h"
+#include "art/LoadingDots.h"
 #include "gameplay/SceneLoadingManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -7,9 +10,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scenes/Art.h"
-#include "scenes/ArtCache.h"
-#include "scenes/LoadingDots.h"
 
 namespace spindle {
 

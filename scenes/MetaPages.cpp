@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "scenes/Art.h"
-#include "scenes/ArtCache.h"
-#include "scenes/MetaArt.h"
+#include "art/Art.h"
+#include "art/ArtCache.h"
+#include "art/MetaArt.h"
 #include "scenes/PageKit.h"
 #include "screens/MessagePage.h"
 #include "screens/RatePage.h"

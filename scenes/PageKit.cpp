@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "art/Art.h"
+#include "art/ArtCache.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLayout.h"
-#include "scenes/Art.h"
-#include "scenes/ArtCache.h"
 
 namespace spindle {
 

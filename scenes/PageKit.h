@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "art/PageArt.h"
 #include "platform/core/SceneObject.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenes/PageArt.h"
 
 namespace spindle::pagekit {
 

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "art/Art.h"
+#include "art/ArtCache.h"
+#include "art/LoadingDots.h"
+#include "art/PageArt.h"
 #include "gameplay/BallEffectManager.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/Engine.h"
@@ -13,11 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scenes/Art.h"
-#include "scenes/ArtCache.h"
-#include "scenes/LoadingDots.h"
 #include "scenes/MetaPages.h"
-#include "scenes/PageArt.h"
 #include "scenes/PageKit.h"
 #include "scenes/ShopPages.h"
 #include "screens/GameOverPage.h"

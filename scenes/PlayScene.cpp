@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "art/Art.h"
+#include "art/ArtCache.h"
+#include "art/FigureMeshes.h"
 #include "feedback/QualitySwitcherManager.h"
 #include "feedback/SoundHolder.h"
 #include "gameplay/BackgroudManager.h"
@@ -44,10 +47,7 @@
 #include "platform/ui/Text.h"
 #include "progress/CoinCounter.h"
 #include "scenes/AdsScene.h"
-#include "scenes/Art.h"
-#include "scenes/ArtCache.h"
 #include "scenes/BallScene.h"
-#include "scenes/FigureMeshes.h"
 #include "scenes/FinishRing.h"
 #include "scenes/MeshObjects.h"
 #include "scenes/Pages.h"

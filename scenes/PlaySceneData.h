@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "art/FigureMeshes.h"
 #include "gameplay/ColorSkinManger.h"
 #include "gameplay/ManageRoadSettings.h"
 #include "platform/math/Vector3.h"
-#include "scenes/FigureMeshes.h"
 
 namespace spindle {
 

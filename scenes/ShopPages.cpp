@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "art/Art.h"
+#include "art/ArtCache.h"
+#include "art/MetaArt.h"
 #include "gameplay/BallManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
-#include "scenes/Art.h"
-#include "scenes/ArtCache.h"
-#include "scenes/MetaArt.h"
 #include "scenes/PageKit.h"
 #include "screens/ShopItem.h"
 #include "screens/ShopPageManager.h"

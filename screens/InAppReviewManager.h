@@ -9,7 +9,7 @@
 
 #include "platform/core/Coroutine.h"
 #include "platform/core/Engine.h"
-#include "platform/vendor/ReviewService.h"
+#include "platform/services/ReviewService.h"
 
 namespace spindle {
 

@@ -30,8 +30,8 @@
 #include "platform/net/RemoteSettings.h"
 #include "platform/render/QualityLevels.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/PhoneServices.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/vendor/Vendors.h"
 
 namespace engine {
 
@@ -151,10 +151,10 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
             return 2;
         }
         // Then the third parties' SDKs on it: the advert networks and the review service.
-        VendorOptions vendors;
-        vendors.adNetworksConfig = Resources::Path("ad_networks.json");
-        vendors.reviewConfig = Resources::Path("review_service.json");
-        if (std::string error = Vendors::Install(engine, vendors); !error.empty()) {
+        PhoneServiceOptions services;
+        services.adNetworksConfig = Resources::Path("ad_networks.json");
+        services.reviewConfig = Resources::Path("review_service.json");
+        if (std::string error = PhoneServices::Install(engine, services); !error.empty()) {
             PrintError(error);
             return 2;
         }

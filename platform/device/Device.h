@@ -3,7 +3,7 @@
 // safe address opener, the simulated Android bridge (on the Android platform), the toasts it shows
 // and the desktop's clipboard. It takes part in the frame loop: at the input step it answers what
 // the simulated services owe by now. The third parties' SDKs (advert networks, in-app review) live
-// beside it, in platform/vendor.
+// beside it, in platform/services.
 //
 // The application installs it once at start-up from the command line (Install); anything that needs
 // it earlier or in a test gets one with default settings (desktop, headless, the system's clocks).
@@ -23,9 +23,9 @@
 #include "platform/device/SystemInfo.h"
 #include "platform/device/ToastScreen.h"
 #include "platform/device/UrlOpener.h"
-#include "platform/vendor/AdScreen.h"
-#include "platform/vendor/AdSimulator.h"
-#include "platform/vendor/ReviewService.h"
+#include "platform/services/AdScreen.h"
+#include "platform/services/AdSimulator.h"
+#include "platform/services/ReviewService.h"
 
 namespace engine {
 

@@ -12,8 +12,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/services/PhoneServices.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/vendor/Vendors.h"
 #include "progress/CoinCounter.h"
 
 namespace {
@@ -52,10 +52,10 @@ struct Adapters : ::testing::Test {
         engine.reset();
         engine::PreferenceStore::SetCurrent(nullptr);
     }
-    engine::Vendors& vendors() { return engine::Vendors::Of(*engine); }
+    engine::PhoneServices& services() { return engine::PhoneServices::Of(*engine); }
     void Run(double seconds) { engine->RunFor(seconds); }
     void Behave(bool audience, AdKind kind, const std::function<void(engine::AdKindBehaviour&)>& change) {
-        engine::AdSimulator& sim = audience ? vendors().audienceNetwork() : vendors().mobileAds();
+        engine::AdSimulator& sim = audience ? services().audienceNetwork() : services().mobileAds();
         engine::AdNetworkBehaviour b = sim.behaviour();
         change(b.Kind(kind));
         sim.SetBehaviour(b);
@@ -70,12 +70,12 @@ TEST_F(Adapters, AdmobShowsNothingBeforeALoadAndTwoBannerLoadsLeaveOneBanner) {
     EXPECT_EQ(log.Count("Interstitial ad is not ready yet."), 1u);
     EXPECT_EQ(log.Count("Rewarded ad is not ready yet."), 1u);
     Run(1);
-    EXPECT_FALSE(vendors().adScreen().fullScreen());
+    EXPECT_FALSE(services().adScreen().fullScreen());
 
     front->Load_Banner_Main();
     front->Load_Banner_Main();
     Run(2);
-    EXPECT_EQ(vendors().adScreen().banners().size(), 1u);
+    EXPECT_EQ(services().adScreen().banners().size(), 1u);
     EXPECT_EQ(front->noAdNoBanner, 1);
     EXPECT_EQ(log.Count("Requesting Banner ad."), 2u);
 
@@ -98,14 +98,14 @@ TEST_F(Adapters, AudienceNetworkLoadsOnAnEarlyInterstitialRequestAndIgnoresAnEar
     EXPECT_EQ(log.Count("Enter Facebook Interstitial Function"), 1u);
     EXPECT_EQ(front->noAdNoInterstitial, 2);
     Run(0.1);
-    EXPECT_FALSE(vendors().adScreen().fullScreen());
+    EXPECT_FALSE(services().adScreen().fullScreen());
     Run(2);
     ASSERT_TRUE(facebook->isLoadedinter);
     facebook->Show_Interstitial_Facebook();
     EXPECT_FALSE(facebook->isLoadedinter);
     Run(0.1);
-    ASSERT_TRUE(vendors().adScreen().fullScreen());
-    EXPECT_EQ(vendors().adScreen().fullScreen()->network, "Audience Network");
+    ASSERT_TRUE(services().adScreen().fullScreen());
+    EXPECT_EQ(services().adScreen().fullScreen()->network, "Audience Network");
     // Closed, it is replaced on the live network; a close followed by its activity's end writes
     // no line of a lost advert.
     Run(4);
@@ -156,8 +156,8 @@ TEST_F(Adapters, WithFacebookLiveAFailedRewardedLoadHandsTheNextShowToAdmob) {
     EXPECT_TRUE(front->IsLoadedReward()) << "AdMob's rewarded advert is ready";
     front->Show_Reward_Main();
     Run(0.1);
-    ASSERT_TRUE(vendors().adScreen().fullScreen());
-    EXPECT_EQ(vendors().adScreen().fullScreen()->network, "AdMob");
+    ASSERT_TRUE(services().adScreen().fullScreen());
+    EXPECT_EQ(services().adScreen().fullScreen()->network, "AdMob");
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+// The pictures and sounds made in code: painted only when first shown (the "Play" scene's first
+// frame paints what is on screen and nothing else), and read back from the build cache by a later
+// run exactly as they were painted.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "art/Art.h"
+#include "art/ArtCache.h"
+#include "art/PageArt.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/BuildCache.h"
+#include "platform/core/Engine.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Image.h"
+#include "scenes/PlayScene.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace engine;
+using namespace spindle;
+
+struct Cached {
+    testsupport::TempDir dir;
+    BuildCache cache{dir.file("build-cache")};
+    Cached() { BuildCache::SetCurrent(&cache); }
+};
+
+TEST(ArtCache, APictureAndASoundKeptByOneRunAreReadBackByTheNextAsTheyWerePainted) {
+    Cached c;
+    std::vector<uint8_t> painted;
+    {
+        auto card = artcache::Art("Card", pageart::Card, Vector2{300, 200}, 20.0f);
+        EXPECT_FALSE(card->made());
+        painted = card->texture()->pixels();
+        EXPECT_EQ(c.cache.stats().stored, 1);
+        // Asked again while the first lives: the same picture.
+        EXPECT_EQ(artcache::Art("Card", pageart::Card, Vector2{300, 200}, 20.0f), card);
+    }
+    // The next run's picture comes from the cache, pixel for pixel.
+    auto again = artcache::Art("Card", pageart::Card, Vector2{300, 200}, 20.0f);
+    EXPECT_EQ(again->texture()->pixels(), painted);
+    EXPECT_EQ(again->texture()->width(), pageart::Card({300, 200}, 20)->texture()->width());
+    EXPECT_EQ(again->name(), "Card");
+    EXPECT_EQ(c.cache.stats().hits, 1);
+    EXPECT_EQ(c.cache.stats().stored, 1);
+
+    // A sound: its length known before it is made, its samples those of its recipe.
+    auto recipe = ParseSoundRecipe(R"({"name": "Blip", "layers": [{"freq": 660, "length": 0.05}]})");
+    ASSERT_TRUE(recipe);
+    const std::vector<float> samples = recipe->RenderSamples();
+    for (int run = 0; run < 2; ++run) {
+        auto clip = artcache::Clip(*recipe);
+        EXPECT_EQ(clip->sampleCount(), samples.size());
+        EXPECT_FALSE(clip->made());
+        EXPECT_EQ(clip->samples(), samples);
+    }
+    EXPECT_EQ(c.cache.stats().hits, 2);
+}
+
+// A round shows one backdrop pattern: only that one is painted and kept, the others wait.
+TEST(ArtCache, EachBackdropPatternIsPaintedOnlyWhenShown) {
+    Cached c;
+    std::vector<std::shared_ptr<engine::Sprite>> patterns;
+    for (int i = 0; i < static_cast<int>(art::kBackgroundPatterns.size()); ++i)
+        patterns.push_back(artcache::Art("BackgroundPattern", art::BackgroundPattern, i));
+    const int stored = c.cache.stats().stored;
+    const std::vector<uint8_t> third = patterns[2]->texture()->pixels();
+    EXPECT_EQ(patterns[2]->name(), "Bubbles");
+    EXPECT_EQ(c.cache.stats().stored, stored + 1);
+    for (size_t i = 0; i < patterns.size(); ++i) EXPECT_EQ(patterns[i]->made(), i == 2) << i;
+    EXPECT_EQ(art::BackgroundPattern(2)->texture()->pixels(), third);
+    EXPECT_EQ(art::BackgroundPattern(static_cast<int>(art::kBackgroundPatterns.size())), nullptr);
+}
+
+// The pictures of the pages that are hidden, and the sounds, wait until they are shown or heard.
+TEST(ArtCache, ThePlaySceneFirstFramePaintsOnlyWhatIsOnScreen) {
+    PreferenceStore store{""};
+    PreferenceStore::SetCurrent(&store);
+    {
+        Engine engine{EngineConfig{1.0 / 60.0, 4242}};
+        RenderSystem* renderer = RenderSystem::Install(engine, RenderSystem::Backend::Null);
+        engine.RegisterScene("Play", BuildPlayScene);
+        engine.LoadSceneNow("Play");
+        engine.Frame();
+        EXPECT_GT(renderer->lastFrame().drawCalls, 0);  // the frame as the window would draw it
+
+        std::set<const Sprite*> shown;
+        for (Image* image : engine.FindComponents<Image>())
+            if (image->sprite) shown.insert(image->sprite.get());
+        int menu = 0, hidden = 0;
+        for (const auto& root : engine.roots())
+            for (Image* image : root->GetComponentsInChildren<Image>(true)) {
+                if (!image->sprite) continue;
+                if (shown.count(image->sprite.get())) {
+                    menu += image->sprite->made() ? 1 : 0;
+                } else {
+                    ++hidden;
+                    EXPECT_FALSE(image->sprite->made()) << image->sceneObject()->name();
+                }
+            }
+        EXPECT_GT(menu, 3);
+        EXPECT_GT(hidden, 10);
+        for (AudioSource* source : engine.FindComponents<AudioSource>(true))
+            if (source->clip()) {
+                EXPECT_FALSE(source->clip()->made()) << source->clip()->name();
+            }
+    }
+    PreferenceStore::SetCurrent(nullptr);
+}
+
+}  // namespace
