@@ -133,11 +133,18 @@ void FrameBuilder::Build(RenderWorld& world, const Camera* camera, const UiDrawL
     Count(plan);
 }
 
+void FrameBuilder::Reuse(const UiDrawList* ui, FramePlan& plan) const {
+    plan.ui = ui;
+    Count(plan);
+}
+
 void FrameBuilder::AddMeshInstance(const std::shared_ptr<Mesh>& mesh, int subMesh,
                                    const std::shared_ptr<Material>& material, const Matrix4x4& model,
-                                   const Color& color, float depth) {
+                                   const Color& color, float depth, float alpha) {
     const Mesh::SubMesh& sm = mesh->subMesh(subMesh);
-    if (sm.indexCount <= 0) return;
+    if (sm.indexCount <= 0 || alpha <= 0) return;
+    // A faded mesh blends over what lies behind it, so it is sorted with the transparent things.
+    const bool faded = alpha < 1;
     const Texture* tex = material->mainTexture().get();
     if (tex && !tex->IsAlive()) tex = nullptr;
     auto proto = [&] {
@@ -146,14 +153,15 @@ void FrameBuilder::AddMeshInstance(const std::shared_ptr<Mesh>& mesh, int subMes
         b.subMesh = subMesh;
         b.material = material;
         b.texture = tex ? material->mainTexture() : nullptr;
+        b.blend = faded && material->blend() == BlendMode::Opaque ? BlendMode::Alpha : material->blend();
         b.lit = IsLit(material->shading());
         b.cull = !material->doubleSided;
         return b;
     };
-    if (material->isTransparent()) {
+    if (material->isTransparent() || faded) {
         transparentProto_.push_back(proto());
         transparentItems_.push_back({static_cast<uint32_t>(transparentProto_.size() - 1), {}, depth});
-        FillInstance(transparentItems_.back().data, model, color);
+        FillInstance(transparentItems_.back().data, model, {color.r, color.g, color.b, color.a * alpha});
         return;
     }
     Key key{mesh.get(),
@@ -208,7 +216,7 @@ void FrameBuilder::CollectMeshes(RenderWorld& world, FramePlan& plan) {
         for (int s = 0; s < n; ++s) {
             std::shared_ptr<Material> m = r->sharedMaterialAt(s);
             if (!m || m->shading() == Shading::BackgroundGradient) continue;
-            AddMeshInstance(mesh, s, m, model, m->color(), depth);
+            AddMeshInstance(mesh, s, m, model, m->color(), depth, r->alpha);
         }
     }
     for (Terrain* t : world.terrains()) {
@@ -270,9 +278,8 @@ void FrameBuilder::FlushSorted(std::vector<Pending>& items, std::vector<MeshBatc
         if (!out.empty()) {
             const MeshBatch& last = out.back();
             same = last.mesh == p.mesh && last.subMesh == p.subMesh && last.texture == p.texture &&
-                   last.material->shading() == p.material->shading() &&
-                   last.material->blend() == p.material->blend() && last.cull == p.cull &&
-                   last.firstInstance + last.instanceCount == plan.instances.size();
+                   last.material->shading() == p.material->shading() && last.blend == p.blend &&
+                   last.cull == p.cull && last.firstInstance + last.instanceCount == plan.instances.size();
         }
         if (!same) {
             MeshBatch b = p;
@@ -322,13 +329,16 @@ void FrameBuilder::CollectSprites(RenderWorld& world, FramePlan& plan) {
         proto.mesh = spriteQuad_;
         proto.material = m;
         proto.texture = LiveTexture(spr->texture()) ? spr->texture() : LiveTexture(m->mainTexture());
+        proto.blend = m->blend();
         proto.lit = IsLit(m->shading());
         proto.cull = false;
         transparentProto_.push_back(std::move(proto));
         Pending p{static_cast<uint32_t>(transparentProto_.size() - 1),
                   {},
                   Vector3::Dot(wb.center - camPos_, camForward_)};
-        FillInstance(p.data, model, s->color * m->color(), uv);
+        Color tint = s->color * m->color();
+        tint.a *= s->alpha;
+        FillInstance(p.data, model, tint, uv);
         transparentItems_.push_back(p);
         order.push_back(s->sortingOrder);
     }
@@ -351,7 +361,8 @@ void FrameBuilder::CollectParticles(RenderWorld& world, FramePlan& plan) {
     };
     std::vector<Item> items;
     for (ParticleSystem* p : world.particleSystems()) {
-        if (!p || !p->isVisible() || p->particleCount() == 0 || !InMask(cullingMask_, p->sceneObject()))
+        if (!p || !p->isVisible() || p->particleCount() == 0 || p->alpha <= 0 ||
+            !InMask(cullingMask_, p->sceneObject()))
             continue;
         Bounds b = p->bounds();
         float pad = p->main.startSize.max;
@@ -368,12 +379,14 @@ void FrameBuilder::CollectParticles(RenderWorld& world, FramePlan& plan) {
         // Systems drawn one after another that draw alike (the bursts of one effect) share a call:
         // their particles follow each other in the same order.
         std::shared_ptr<Texture> texture = LiveTexture(m->mainTexture());
+        Color tint = m->color();
+        tint.a *= p->alpha;
         if (!plan.particles.empty()) {
             MeshBatch& last = plan.particles.back();
             if (last.texture == texture && last.material->shading() == m->shading() &&
                 last.material->blend() == m->blend() &&
                 last.firstInstance + last.instanceCount == plan.instances.size()) {
-                AddParticles(*p, m->color(), plan);
+                AddParticles(*p, tint, plan);
                 last.instanceCount = static_cast<uint32_t>(plan.instances.size()) - last.firstInstance;
                 continue;
             }
@@ -382,19 +395,31 @@ void FrameBuilder::CollectParticles(RenderWorld& world, FramePlan& plan) {
         b.mesh = billboardQuad_;
         b.material = m;
         b.texture = std::move(texture);
+        b.blend = m->blend();
         b.lit = false;
         b.cull = false;
         b.firstInstance = static_cast<uint32_t>(plan.instances.size());
-        AddParticles(*p, m->color(), plan);
+        AddParticles(*p, tint, plan);
         b.instanceCount = static_cast<uint32_t>(plan.instances.size()) - b.firstInstance;
         plan.particles.push_back(std::move(b));
     }
 }
 
 void FrameBuilder::AddParticles(const ParticleSystem& system, const Color& tint, FramePlan& plan) {
+    const ParticleSystem::NearCamera& near = system.nearCamera;
+    bool odd = false;
     for (const auto& particle : system.particles()) {
         float size = system.CurrentSize(particle);
         Vector3 pos = system.WorldPosition(particle);
+        if (near.to > 0) {
+            const float d = Vector3::Dot(pos - camPos_, camForward_);
+            if (d < near.to) {
+                odd = !odd;
+                if (odd) continue;
+                size *= Mathf::Clamp01((d - near.from) / std::max(1e-4f, near.to - near.from));
+                if (size <= 0) continue;
+            }
+        }
         Matrix4x4 model;
         Vector3 r = camRight_ * size, u = camUp_ * size, f = camForward_ * size;
         model.m[0] = {r.x, r.y, r.z, 0};

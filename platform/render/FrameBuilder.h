@@ -20,6 +20,8 @@ public:
     FrameBuilder();
     // Fills `plan` (cleared first; its storage is reused) for `camera` (none: only the interface).
     void Build(RenderWorld& world, const Camera* camera, const UiDrawList* ui, FramePlan& plan);
+    // Keeps the plan's world as it is and gives it this frame's interface.
+    void Reuse(const UiDrawList* ui, FramePlan& plan) const;
 
 private:
     struct Key {
@@ -49,7 +51,7 @@ private:
     void CollectTrails(RenderWorld& world, FramePlan& plan);
     void AddMeshInstance(const std::shared_ptr<Mesh>& mesh, int subMesh,
                          const std::shared_ptr<Material>& material, const Matrix4x4& model,
-                         const Color& color, float depth);
+                         const Color& color, float depth, float alpha = 1);
     void FlushOpaque(FramePlan& plan);
     void FlushSorted(std::vector<Pending>& items, std::vector<MeshBatch>& proto, std::vector<MeshBatch>& out,
                      FramePlan& plan);

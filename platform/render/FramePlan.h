@@ -41,8 +41,9 @@ struct InstanceData {
 struct MeshBatch {
     std::shared_ptr<Mesh> mesh;
     int subMesh = 0;
-    std::shared_ptr<Material> material;  // the first of the batch: its shading, texture and blend
-    std::shared_ptr<Texture> texture;    // none: plain colour
+    std::shared_ptr<Material> material;   // the first of the batch: its shading, texture and blend
+    std::shared_ptr<Texture> texture;     // none: plain colour
+    BlendMode blend = BlendMode::Opaque;  // the material's, or Alpha for a faded opaque mesh
     bool lit = false;
     bool cull = true;
     uint32_t firstInstance = 0;

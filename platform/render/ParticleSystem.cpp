@@ -31,6 +31,7 @@ Vector3 RandomInDisc(RandomGenerator& rng) {
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : ComponentT(other),
       main(other.main),
+      nearCamera(other.nearCamera),
       emission(other.emission),
       shape(other.shape),
       colorOverLifetime(other.colorOverLifetime),

@@ -85,7 +85,16 @@ public:
         float end = 0;
     };
 
+    // Particles close to the camera draw smaller, and fewer of them: within `to` units of the
+    // camera (along its view) a particle shrinks, down to nothing at `from`, and every other one
+    // of them is left out, so a burst flying past the lens never fills the screen. Off while `to`
+    // is 0.
+    struct NearCamera {
+        float from = 0, to = 0;
+    };
+
     MainModule main;
+    NearCamera nearCamera;
     EmissionModule emission;
     ShapeModule shape;
     ColorOverLifetime colorOverLifetime;

@@ -122,9 +122,27 @@ void RenderSystem::BuildPlan() const {
     // Under a full-screen advert nothing of the round shows: it is not drawn.
     const bool covered = ui_.DropCovered();
     atlas_.Apply(ui_);
-    builder_.Build(RenderWorld::Of(*e), covered ? nullptr : Camera::main(), &ui_, plan_);
+    if (holdingWorld() && !covered)
+        builder_.Reuse(&ui_, plan_);
+    else
+        builder_.Build(RenderWorld::Of(*e), covered ? nullptr : Camera::main(), &ui_, plan_);
     plan_.uiAtlas = &atlas_;
     planFrame_ = renderedFrame_;
+}
+
+void RenderSystem::HoldWorld(float seconds) {
+    Engine* e = Engine::TryCurrent();
+    if (!e || !impl_ || !impl_->drawsFrames()) return;
+    // The world as it stands at the call, whether or not this frame has been drawn yet.
+    holdUntil_ = -1;
+    renderedFrame_ = e->clock().frameCount;
+    BuildPlan();
+    holdUntil_ = e->clock().realTime + seconds;
+}
+
+bool RenderSystem::holdingWorld() const {
+    const Engine* e = Engine::TryCurrent();
+    return e && holdUntil_ >= 0 && e->clock().realTime < holdUntil_;
 }
 
 void RenderSystem::Render() {

@@ -84,6 +84,12 @@ public:
     void SetPerPixelLighting(bool perPixel);
     bool perPixelLighting() const { return perPixel_; }
 
+    // A hit-stop: the world is drawn as it stands now for the next `seconds` of real time while
+    // the game goes on underneath (its time and scale untouched); the interface keeps drawing
+    // live over it. A later call extends or restarts the hold.
+    void HoldWorld(float seconds);
+    bool holdingWorld() const;
+
     using Stats = FrameStats;  // drawCalls, triangles, instances
     // Counted by both backends, Null included (Dear ImGui's own calls are not counted).
     const Stats& lastFrame() const;
@@ -111,6 +117,7 @@ private:
     int64_t drawnFrame_ = -1;         // the last frame drawn on demand
     bool drawOnDemand_ = false;
     bool perPixel_ = false;
+    double holdUntil_ = -1;  // real time the held world is let go
     void Draw();
 };
 

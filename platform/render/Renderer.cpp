@@ -8,6 +8,7 @@ namespace engine {
 Renderer::Renderer(const Renderer& other)
     : Component(other),
       sortingOrder(other.sortingOrder),
+      alpha(other.alpha),
       materials_(other.materials_),
       owned_(other.materials_.size(), false) {}
 

@@ -55,6 +55,12 @@ public:
     // Draw order among sprites (higher on top); meshes ignore it.
     int sortingOrder = 0;
 
+    // How opaque this renderer draws, 0 to 1, over whatever its materials say: its own, so a
+    // shared material stays as it is for every other renderer. Below 1 an opaque mesh is drawn
+    // blended, among the transparent things, back to front; particles and sprites take it on
+    // their colour's alpha. At 0 nothing is drawn.
+    float alpha = 1;
+
     // Registers the renderer with the running engine; subclasses that override it call it first.
     void OnCreate() override;
 

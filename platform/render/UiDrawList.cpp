@@ -65,6 +65,19 @@ bool UiDrawList::DropCovered() {
     return false;
 }
 
+void UiDrawList::Append(const UiDrawList& other, float alpha) {
+    const auto base = static_cast<uint32_t>(vertices.size());
+    for (UiVertex v : other.vertices) {
+        v.color.a *= alpha;
+        vertices.push_back(v);
+    }
+    for (const UiDrawCommand& c : other.commands) {
+        for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i)
+            indices.push_back(base + other.indices[i]);
+        Extend(c.texture, c.indexCount);
+    }
+}
+
 void UiDrawList::AddTriangles(const std::vector<UiVertex>& verts, const std::vector<uint32_t>& idx,
                               const std::shared_ptr<Texture>& texture) {
     uint32_t base = static_cast<uint32_t>(vertices.size());

@@ -44,6 +44,8 @@ public:
     // Triangles given as vertices and indices into them (a radial fill, a rounded shape).
     void AddTriangles(const std::vector<UiVertex>& verts, const std::vector<uint32_t>& idx,
                       const std::shared_ptr<Texture>& texture);
+    // Appends another list's triangles, their colours' alpha times `alpha`.
+    void Append(const UiDrawList& other, float alpha);
     // Drops what the top-most opaque plain quad over the whole canvas hides (a full-screen advert's
     // backdrop): the geometry drawn before it. True when there is one, the 3D view being hidden too.
     bool DropCovered();

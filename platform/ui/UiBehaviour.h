@@ -8,7 +8,7 @@ namespace engine {
 
 class UiBehaviour : public Component {
 public:
-    enum class Kind { Layout, Canvas, Graphic, Button, Scrollbar, ScrollRect, Mask };
+    enum class Kind { Layout, Canvas, Graphic, Button, Scrollbar, ScrollRect, Mask, Transition };
     virtual Kind uiKind() const = 0;
 };
 

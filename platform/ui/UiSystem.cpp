@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/PageTransition.h"
 #include "platform/ui/PlayArea.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
@@ -141,6 +142,14 @@ void UiSystem::Register(Canvas* c) {
 void UiSystem::Unregister(Canvas* c) {
     Remove(canvases_, c);
 }
+void UiSystem::Register(PageTransition* t) {
+    transitions_.emplace_back(t);
+}
+
+void UiSystem::Unregister(PageTransition* t) {
+    Remove(transitions_, t);
+}
+
 void UiSystem::Register(PlayArea* p) {
     Remove(playAreas_, p);
     playAreas_.emplace_back(p);
@@ -154,6 +163,7 @@ void UiSystem::Unregister(PlayArea* p) {
 void UiSystem::Collect() {
     entries_.clear();
     graphics_.clear();
+    openings_.clear();
     struct Root {
         int order;
         std::vector<int> path;
@@ -181,6 +191,7 @@ void UiSystem::Visit(SceneObject& o, const UiFrame& parent, const Rect& clip, bo
     Scrollbar* bar = nullptr;
     ScrollRect* scroll = nullptr;
     bool mask = false;
+    const PageTransition* transition = nullptr;
     const auto first = static_cast<uint32_t>(graphics_.size());
     // One pass over the components sorts out what the object is.
     for (auto& c : o.components()) {
@@ -205,8 +216,20 @@ void UiSystem::Visit(SceneObject& o, const UiFrame& parent, const Rect& clip, bo
             case UiBehaviour::Kind::Mask:
                 mask = true;
                 break;
+            case UiBehaviour::Kind::Transition:
+                transition = static_cast<const PageTransition*>(u);
+                break;
             case UiBehaviour::Kind::Canvas:
                 break;
+        }
+    }
+    // A page in its first moments: its subtree's entries are noted, to grow its drawing into place.
+    size_t opening = SIZE_MAX;
+    if (transition && !visitInactive_) {
+        const float progress = transition->Opening(Time::realtimeSinceStartup());
+        if (progress < 1) {
+            opening = openings_.size();
+            openings_.push_back({static_cast<uint32_t>(entries_.size()), 0, progress, transition->scaleFrom});
         }
     }
     // The root canvas fills the screen whatever its own rectangle says.
@@ -220,7 +243,9 @@ void UiSystem::Visit(SceneObject& o, const UiFrame& parent, const Rect& clip, bo
         entries_.push_back({&o, frame, rect, clip, clipped, first, count, button, bar});
     const Rect childClip = mask ? Intersect(clip, rect) : clip;
     for (auto& child : o.children())
-        if (child->activeInHierarchy()) Visit(*child, frame, childClip, clipped || mask, false);
+        if (visitInactive_ ? child->activeSelf() : child->activeInHierarchy())
+            Visit(*child, frame, childClip, clipped || mask, false);
+    if (opening != SIZE_MAX) openings_[opening].endEntry = static_cast<uint32_t>(entries_.size());
 }
 
 const UiSystem::Entry* UiSystem::HitEntry(Vector2 p) {
@@ -270,8 +295,12 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
                          : pressed               ? e.button->pressedColor
                                                  : e.button->normalColor;
     }
-    for (const Entry& e : entries_) {
+    // Where each entry's vertices land, while a page opens (to grow them into place after).
+    entryVertices_.assign(openings_.empty() ? 0 : entries_.size(), {0, 0});
+    for (uint32_t index = 0; index < entries_.size(); ++index) {
+        const Entry& e = entries_[index];
         if (!e.graphicCount) continue;
+        const auto before = static_cast<uint32_t>(out.vertices.size());
         // Under a mask: drawn aside, then cut to what the mask shows (nothing when it shows none).
         bool cut = e.clipped && (e.clip.xMin() > e.canvasRect.xMin() || e.clip.yMin() > e.canvasRect.yMin() ||
                                  e.clip.xMax() < e.canvasRect.xMax() || e.clip.yMax() < e.canvasRect.yMax());
@@ -284,8 +313,83 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
             g->Populate(target, e.frame, it == tints_.end() ? Color::white() : it->second);
         }
         if (cut) AppendClipped(out, scratch_, e.clip);
+        if (!entryVertices_.empty())
+            entryVertices_[index] = {before, static_cast<uint32_t>(out.vertices.size())};
+    }
+    ApplyOpenings(out);
+    // Pages that have just closed fade out over what is now up.
+    const double now = Time::realtimeSinceStartup();
+    for (const Snapshot& snap : snapshots_) {
+        const float left = 1 - static_cast<float>((now - snap.closedAt) / std::max(0.01f, snap.seconds));
+        if (left > 0) out.Append(snap.list, 0.9f * left * left);
     }
     if (topLayer_) topLayer_(out);
+}
+
+void UiSystem::ApplyOpenings(UiDrawList& out) {
+    for (const Opening& o : openings_) {
+        if (o.firstEntry >= entries_.size()) continue;
+        const Rect page = entries_[o.firstEntry].canvasRect;
+        // Ease out with a small overshoot, so the page lands with a little bounce.
+        const float t = o.progress, c = 1.7f, u = t - 1;
+        const float ease = 1 + (c + 1) * u * u * u + c * u * u;
+        const float scale = o.scaleFrom + (1 - o.scaleFrom) * ease;
+        const float fade = std::min(1.0f, 0.35f + 0.65f * t / 0.6f);
+        const Vector2 centre{page.x + page.width / 2, page.y + page.height / 2};
+        for (uint32_t index = o.firstEntry; index < o.endEntry && index < entryVertices_.size(); ++index) {
+            const Rect& r = entries_[index].canvasRect;
+            // Full-screen layers (a page's veil) would show their edges if they shrank: they only fade.
+            const bool full =
+                r.width >= UiDrawList::kCanvasWidth - 1 && r.height >= UiDrawList::kCanvasHeight - 1;
+            for (uint32_t v = entryVertices_[index].first; v < entryVertices_[index].second; ++v) {
+                UiVertex& vertex = out.vertices[v];
+                vertex.color.a *= fade;
+                if (full) continue;
+                vertex.x = centre.x + (vertex.x - centre.x) * scale;
+                vertex.y = centre.y + (vertex.y - centre.y) * scale;
+            }
+        }
+    }
+}
+
+void UiSystem::TrackTransitions() {
+    const double now = Time::realtimeSinceStartup();
+    std::erase_if(snapshots_, [&](const Snapshot& s) { return now - s.closedAt >= s.seconds; });
+    for (const auto& ref : transitions_) {
+        PageTransition* t = ref.get();
+        SceneObject* o = t ? t->sceneObject() : nullptr;
+        if (!o) continue;
+        const bool shown = o->isLive() && o->activeInHierarchy();
+        if (shown && !t->shown_) t->shownAt_ = now;
+        // A page switched off itself leaves its snapshot; one inside it goes with its own.
+        if (!shown && t->shown_ && o->isLive() && !o->activeSelf() && t->closeSeconds > 0)
+            TakeSnapshot(*o, t->closeSeconds);
+        t->shown_ = shown;
+    }
+}
+
+void UiSystem::TakeSnapshot(SceneObject& page, float seconds) {
+    const SceneObject* parent = page.parent();
+    if (!parent || !parent->activeInHierarchy() || !RootCanvasOf(page)) return;
+    // The page laid out and drawn as it stood, as if it were still switched on.
+    std::vector<Entry> entries;
+    std::vector<Graphic*> graphics;
+    std::vector<Opening> openings;
+    entries.swap(entries_);
+    graphics.swap(graphics_);
+    openings.swap(openings_);
+    visitInactive_ = true;
+    const UiFrame frame = FrameOf(*parent);
+    Visit(page, frame, frame.canvasRect(), false, false);
+    visitInactive_ = false;
+    Snapshot snap{{}, Time::realtimeSinceStartup(), seconds};
+    for (const Entry& e : entries_)
+        for (uint32_t k = 0; k < e.graphicCount; ++k)
+            graphics_[e.firstGraphic + k]->Populate(snap.list, e.frame, Color::white());
+    entries.swap(entries_);
+    graphics.swap(graphics_);
+    openings.swap(openings_);
+    if (!snap.list.vertices.empty()) snapshots_.push_back(std::move(snap));
 }
 
 // ------------------------------------------------------------------ input
@@ -431,6 +535,7 @@ void UiSystem::RefreshPrimary() {
 
 void UiSystem::Render() {
     EnsureOverlay();
+    TrackTransitions();
 }
 
 void UiSystem::EnsureOverlay() {

@@ -29,6 +29,7 @@ namespace engine {
 
 class Button;
 class Canvas;
+class PageTransition;
 class Graphic;
 class PlayArea;
 class ScrollRect;
@@ -85,6 +86,10 @@ public:
     void Unregister(Canvas* c);
     void Register(PlayArea* p);
     void Unregister(PlayArea* p);
+    void Register(PageTransition* t);
+    void Unregister(PageTransition* t);
+    // Snapshots of closed pages still fading out (for tests and the frame figures).
+    int fadingSnapshots() const { return static_cast<int>(snapshots_.size()); }
 
 private:
     struct Entry {
@@ -114,6 +119,11 @@ private:
     void SetFinger(Finger f, bool down);
     void RefreshPrimary();
     void EnsureOverlay();
+    // Notes pages that came and went since the last frame: an opening's start, a closing's snapshot.
+    void TrackTransitions();
+    void TakeSnapshot(SceneObject& page, float seconds);
+    // Grows the opening pages' drawing into place (their entries' vertices, as drawn into `out`).
+    void ApplyOpenings(UiDrawList& out);
 
     std::vector<InputEvent> queue_;
     std::vector<bool> keys_, keysDown_, keysUp_;
@@ -127,6 +137,22 @@ private:
     Ref<ScrollRect> scroll_;  // the scrolling view the press began in
     bool scrolling_ = false;
     Vector2 pressPoint_;
+
+    // A page opening this frame: the entries of its subtree and, once drawn, its vertices.
+    struct Opening {
+        uint32_t firstEntry, endEntry;
+        float progress, scaleFrom;
+    };
+    struct Snapshot {
+        UiDrawList list;
+        double closedAt;
+        float seconds;
+    };
+    std::vector<Ref<PageTransition>> transitions_;
+    std::vector<Opening> openings_;
+    std::vector<std::pair<uint32_t, uint32_t>> entryVertices_;
+    std::vector<Snapshot> snapshots_;
+    bool visitInactive_ = false;  // Visit walks children that are switched on, under an inactive page
 
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<PlayArea>> playAreas_;

@@ -561,7 +561,7 @@ void GlBackend::DrawBatches(const std::vector<MeshBatch>& batches, bool opaquePa
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
-        SetBlend(opaquePass ? BlendMode::Opaque : b.material->blend());
+        SetBlend(opaquePass ? BlendMode::Opaque : b.blend);
         // Decals lie a hair off their surface; the offset settles the depth test in their favour.
         if (b.material->shading() == Shading::Transparent) {
             glEnable(GL_POLYGON_OFFSET_FILL);
