@@ -55,8 +55,8 @@ std::shared_ptr<engine::Sprite> StarPicture(float size, bool lit) {
 }
 
 // The width of a caption in the bold face, as it will be laid out.
-float CaptionWidth(const std::string& text, int size) {
-    std::shared_ptr<engine::Font> font = engine::Font::Default(FontStyle::Bold);
+float CaptionWidth(const std::string& text, int size, FontStyle style) {
+    std::shared_ptr<engine::Font> font = engine::Font::Default(style);
     if (!font || !font->valid()) return static_cast<float>(text.size()) * static_cast<float>(size) * 0.72f;
     float width = 0;
     for (int cp : engine::DecodeUtf8(text)) width += font->Advance(cp, static_cast<float>(size));
@@ -104,7 +104,7 @@ Text* Label(const std::string& name, SceneObject* parent, const std::string& tex
 Text* Caption(const std::string& name, SceneObject* parent, const std::string& text, int size, Vector2 anchor,
               Vector2 box, Vector2 at) {
     const float drop = std::max(3.0f, static_cast<float>(size) * 0.07f);
-    Text* caption = Label(name, parent, text, size, FontStyle::Bold, Color::white(), anchor, box, at);
+    Text* caption = Label(name, parent, text, size, FontStyle::Display, Color::white(), anchor, box, at);
     caption->outlineColor = kOutline;
     caption->outlineWidth = std::max(2.5f, static_cast<float>(size) * 0.075f);
     caption->shadowColor = kShadow;
@@ -134,12 +134,12 @@ Buttons WideButton(const std::string& name, SceneObject* parent, Vector2 at, Vec
     Buttons b = MakeButton(name, parent, anchor, size, at, ButtonFace(size, tone));
     const float lift = size.y * 0.05f, iconSize = size.y * 0.52f;
     const int font = static_cast<int>(size.y * 0.4f);
-    const float textWidth = CaptionWidth(caption, font);
+    const float textWidth = CaptionWidth(caption, font, FontStyle::Display);
     const float gap = size.y * 0.16f, total = iconSize + gap + textWidth;
     const float iconX = iconAfter ? total / 2 - iconSize / 2 : -total / 2 + iconSize / 2;
     const float textX = iconAfter ? -total / 2 + textWidth / 2 : total / 2 - textWidth / 2;
     Picture("Icon", b.object, IconPicture(icon, iconSize), kCentre, {iconSize, iconSize}, {iconX, lift});
-    Label("Label", b.object, caption, font, FontStyle::Bold, Color::white(), kCentre,
+    Label("Label", b.object, caption, font, FontStyle::Display, Color::white(), kCentre,
           {textWidth + 40, size.y * 0.7f}, {textX, lift});
     return b;
 }
@@ -184,7 +184,8 @@ Text* CoinPill(SceneObject* page) {
     SceneObject* pill = Node("CoinPill", page, {0, 1}, {280, 104}, {180, -110});
     AddImage(pill, Art("Pill", art::Pill, 280, 104), Color(1, 1, 1, 0.72f));
     Picture("CoinIcon", pill, Art("Coin", art::Coin, 96), {0, 0.5f}, {84, 84}, {58, 0});
-    Text* balance = Label("CoinText", pill, "0", 60, FontStyle::Bold, kInk, {1, 0.5f}, {170, 90}, {-96, 0});
+    Text* balance =
+        Label("CoinText", pill, "0", 60, FontStyle::Display, kInk, {1, 0.5f}, {170, 90}, {-96, 0});
     return balance;
 }
 

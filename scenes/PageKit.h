@@ -33,6 +33,8 @@ extern const Color kMuted;    // captions on cards
 extern const Color kShadow;   // under white captions over the game
 extern const Color kOutline;  // around white captions over the game
 extern const Vector2 kCentre;
+// The display face of titles, buttons and figures (Debian's fonts-comfortaa).
+constexpr const char* kDisplayFace = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 constexpr float kCloseSize = 112;  // the round close button
 constexpr int kSmallCaption = 28;  // the captions under the round buttons
 
@@ -40,8 +42,8 @@ std::shared_ptr<engine::Sprite> ButtonFace(Vector2 size, const Tone& tone);
 std::shared_ptr<engine::Sprite> RoundFace(float size, const Tone& tone);
 std::shared_ptr<engine::Sprite> IconPicture(Icon icon, float size);
 std::shared_ptr<engine::Sprite> StarPicture(float size, bool lit);
-// The width of a caption in the bold face, as it will be laid out.
-float CaptionWidth(const std::string& text, int size);
+// The width of a caption in a face, as it will be laid out.
+float CaptionWidth(const std::string& text, int size, FontStyle style = FontStyle::Bold);
 
 SceneObject* Node(const std::string& name, SceneObject* parent, Vector2 anchor, Vector2 size, Vector2 at);
 SceneObject* FullNode(const std::string& name, SceneObject* parent);

@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -61,14 +62,14 @@ GameUiManager* BuildGameUi(SceneObject* canvas) {
         Picture("LevelFrom", group, Art("Disc", pageart::Disc, 116.0f), kCentre, {116, 116}, {-322, 0});
     Image* to = Picture("LevelTo", group, Art("Disc", pageart::Disc, 116.0f), kCentre, {116, 116}, {322, 0});
     ui->progress = group;
-    ui->txtNo1 =
-        Label("LevelText", from->sceneObject(), "1", 56, FontStyle::Bold, kInk, kCentre, {116, 90}, {0, 0});
+    ui->txtNo1 = Label("LevelText", from->sceneObject(), "1", 56, FontStyle::Display, kInk, kCentre,
+                       {116, 90}, {0, 0});
     ui->txtNo2 =
-        Label("LevelText", to->sceneObject(), "2", 56, FontStyle::Bold, kInk, kCentre, {116, 90}, {0, 0});
+        Label("LevelText", to->sceneObject(), "2", 56, FontStyle::Display, kInk, kCentre, {116, 90}, {0, 0});
     ui->lvlProgressBar = fill;
     ui->bgLvlProgressBar = back;
 
-    ui->score = Label("Score", page, "0", 124, FontStyle::Bold, kInk, {0.5f, 1}, {600, 150}, {0, -395});
+    ui->score = Label("Score", page, "0", 124, FontStyle::Display, kInk, {0.5f, 1}, {600, 150}, {0, -395});
 
     // The fire ring around its flame, shown while the meter fills and in fire mode.
     SceneObject* ring = Node("FireRing", page, {0, 1}, {172, 172}, {130, -440});
@@ -177,7 +178,8 @@ GameOverPage* BuildGameOver(SceneObject* canvas, MainPageManager* pages) {
 
     Card(page, {0, 40}, {820, 1040}, "GAME OVER", pageart::Coral());
     Label("ScoreCaption", page, "SCORE", 46, FontStyle::Bold, kMuted, kCentre, {500, 60}, {0, 410});
-    Text* total = Label("TotalScore", page, "0", 170, FontStyle::Bold, kInk, kCentre, {760, 190}, {0, 275});
+    Text* total =
+        Label("TotalScore", page, "0", 170, FontStyle::Display, kInk, kCentre, {760, 190}, {0, 275});
     total->sceneObject()->AddComponent<BallEffectManager>();
     over->totalScore = total;
 
@@ -185,7 +187,8 @@ GameOverPage* BuildGameOver(SceneObject* canvas, MainPageManager* pages) {
     AddImage(best, Art("Pill", art::Pill, 440, 96), Color(0.93f, 0.91f, 0.99f, 1));
     Picture("Crown", best, Art("Crown", pageart::Crown, 70.0f), kCentre, {70, 70}, {-150, 4});
     Label("BestCaption", best, "BEST", 42, FontStyle::Bold, kMuted, kCentre, {140, 60}, {-40, 0});
-    over->lvlScore = Label("BestScore", best, "0", 56, FontStyle::Bold, kInk, kCentre, {190, 80}, {105, 0});
+    over->lvlScore =
+        Label("BestScore", best, "0", 56, FontStyle::Display, kInk, kCentre, {190, 80}, {105, 0});
 
     SceneObject* restart = FullNode("RestartPanel", page);
     Buttons again = WideButton("RestartButton", restart, {0, -120}, {640, 180}, pageart::Orange(),
@@ -200,7 +203,7 @@ GameOverPage* BuildGameOver(SceneObject* canvas, MainPageManager* pages) {
     Picture("TimerDisc", offer, Art("Disc", pageart::Disc, 150.0f), kCentre, {150, 150}, {0, -60},
             Color(1.0f, 0.6f, 0.2f, 1));
     over->timer =
-        Label("Timer", offer, "6", 88, FontStyle::Bold, Color::white(), kCentre, {150, 120}, {0, -60});
+        Label("Timer", offer, "6", 88, FontStyle::Display, Color::white(), kCentre, {150, 120}, {0, -60});
     Buttons go =
         WideButton("ContinueButton", offer, {0, -250}, {640, 180}, pageart::Green(), Icon::Video, "CONTINUE");
     go.button->onClick.Add(over, &GameOverPage::OnContinueBtnClick);
@@ -232,14 +235,14 @@ GameWinPage* BuildGameWin(SceneObject* canvas, MainPageManager* pages, const Pag
     Picture("StarRight", page, StarPicture(150, true), kCentre, {150, 150}, {215, top - 20});
     Picture("StarMiddle", page, StarPicture(240, true), kCentre, {240, 240}, {0, top + 30});
 
-    Text* caption = Label("Caption", page, "Level 1\nCOMPLETED!", 90, FontStyle::Bold, kInk, kCentre,
+    Text* caption = Label("Caption", page, "Level 1\nCOMPLETED!", 90, FontStyle::Display, kInk, kCentre,
                           {780, 260}, {0, top - 265});
     win->compTxt = caption;
 
     SceneObject* gain = Node("GainPill", page, kCentre, {400, 124}, {0, top - 475});
     AddImage(gain, Art("Pill", art::Pill, 400, 124), Color(1.0f, 0.95f, 0.82f, 1));
     Picture("CoinIcon", gain, Art("Coin", art::Coin, 96), kCentre, {96, 96}, {-120, 0});
-    win->coinTxt = Label("Gain", gain, "+0", 80, FontStyle::Bold, Color(0.84f, 0.48f, 0.06f, 1), kCentre,
+    win->coinTxt = Label("Gain", gain, "+0", 80, FontStyle::Display, Color(0.84f, 0.48f, 0.06f, 1), kCentre,
                          {240, 110}, {50, 0});
 
     Buttons next = WideButton("NextButton", page, {0, top - 695}, {640, 180}, pageart::Green(), Icon::Next,
@@ -269,7 +272,7 @@ SceneObject* BuildBackPage(SceneObject* canvas, GameManager* game) {
     if (game) quit.button->onClick.Add(game, &GameManager::ExitButtonClick);
     Buttons stay = MakeButton("CloseButton", page, kCentre, {560, 130}, {0, -190},
                               ButtonFace({560, 130}, pageart::Blue()));
-    Label("Label", stay.object, "KEEP PLAYING", 50, FontStyle::Bold, Color::white(), kCentre, {520, 90},
+    Label("Label", stay.object, "KEEP PLAYING", 50, FontStyle::Display, Color::white(), kCentre, {520, 90},
           {0, 6});
     ClosesPage(stay.button, page);
     return page;
@@ -314,6 +317,8 @@ Text* BuildDebugConsole(SceneObject* canvas) {
 
 void BuildPages(SceneObject* canvas, GameManager* game, const PageLinksData& links,
                 const std::vector<int>& skinPrices) {
+    // Titles, buttons and figures in a heavy, rounded display face, as a casual game's are.
+    engine::Font::SetDisplayFace(kDisplayFace);
     auto* pages = canvas->AddComponent<MainPageManager>();
     pages->gamePage = game;
 

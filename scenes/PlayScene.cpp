@@ -221,7 +221,7 @@ void BuildPlayScene() {
     auto* text = label->AddComponent<engine::Text>();
     text->text = "0";
     text->fontSize = 64;
-    text->fontStyle = engine::FontStyle::Bold;
+    text->fontStyle = engine::FontStyle::Display;
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->color = {0.18f, 0.15f, 0.26f, 1};
 

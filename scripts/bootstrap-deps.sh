@@ -11,7 +11,7 @@ packages=(
   # physics, audio, store, network, data
   libbullet-dev libopenal-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev nlohmann-json3-dev
   # maths, text, images, immediate-mode interface, tweening, command line
-  libglm-dev libstb-dev fonts-dejavu-core libimgui-dev libtweeny-dev libcli11-dev
+  libglm-dev libstb-dev fonts-dejavu-core fonts-comfortaa libimgui-dev libtweeny-dev libcli11-dev
   # installing and packaging: the manual page from --help, the .deb's dependencies from its libraries
   help2man dpkg-dev file
   # tests and benchmarks

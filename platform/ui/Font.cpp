@@ -44,9 +44,22 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     return font;
 }
 
+namespace {
+std::string& DisplayFace() {
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+void Font::SetDisplayFace(std::string path) {
+    DisplayFace() = std::move(path);
+}
+
 std::shared_ptr<Font> Font::Default(FontStyle style) {
+    if (style == FontStyle::Display && !DisplayFace().empty())
+        if (std::shared_ptr<Font> face = Load(DisplayFace())) return face;
     return Load(std::string(kFontDir) +
-                (style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"));
+                (style == FontStyle::Normal ? "DejaVuSans.ttf" : "DejaVuSans-Bold.ttf"));
 }
 
 float Font::Scale(float size) const {

@@ -16,7 +16,9 @@
 
 namespace engine {
 
-enum class FontStyle { Normal, Bold };
+// Display: the face for titles and buttons (see Font::SetDisplayFace); DejaVu Sans Bold until one
+// is set, or when it cannot be read.
+enum class FontStyle { Normal, Bold, Display };
 
 // A glyph's place in its atlas (texture pixels) and its bitmap's offset from the pen on the
 // baseline (pixels, y down, as the font's bitmap boxes are).
@@ -62,8 +64,11 @@ class Font {
 public:
     // The face in that file, shared; none (with one error line in the log) when it cannot be read.
     static std::shared_ptr<Font> Load(const std::string& path);
-    // DejaVu Sans from the system's fonts.
+    // DejaVu Sans from the system's fonts, or the display face.
     static std::shared_ptr<Font> Default(FontStyle style);
+    // The file of the display face. A file that cannot be read leaves the display style on DejaVu
+    // Sans Bold, with one error line.
+    static void SetDisplayFace(std::string path);
 
     // The face in a mapped font file, which it keeps.
     explicit Font(std::unique_ptr<MappedFile> file, std::string name);
