@@ -302,6 +302,45 @@ std::shared_ptr<engine::Sprite> Sunburst(float size) {
     return sprite;
 }
 
+std::shared_ptr<engine::Sprite> Hand(float size) {
+    const int px = Pixels(size);
+    SpriteCanvas c(px, px, "Hand");
+    const Unit u{static_cast<float>(px)};
+    const Color ink{0.2f, 0.1f, 0.36f, 1};
+    // The pointing finger, the three folded ones beside it and the palm, then the thumb.
+    auto shape = [&](float grow, const Paint& p) {
+        c.RoundedRect({u(0.34f - grow), u(0.08f - grow), u(0.16f + 2 * grow), u(0.56f + 2 * grow)},
+                      u(0.08f + grow), p);
+        for (int k = 0; k < 3; ++k) {
+            const float x = 0.5f + 0.125f * static_cast<float>(k);
+            c.RoundedRect({u(x - grow), u(0.36f - grow), u(0.13f + 2 * grow), u(0.3f + 2 * grow)},
+                          u(0.065f + grow), p);
+        }
+        c.RoundedRect({u(0.3f - grow), u(0.5f - grow), u(0.58f + 2 * grow), u(0.42f + 2 * grow)},
+                      u(0.14f + grow), p);
+        c.Stroke({u(0.3f, 0.62f), u(0.16f, 0.46f)}, u(0.13f + 2 * grow), p);
+    };
+    shape(0.035f, ink);
+    shape(0.0f, Color::white());
+    // A ring of touch under the fingertip.
+    c.Ring(u(0.42f, 0.1f), u(0.1f), u(0.07f), Color(1, 1, 1, 0.8f));
+    return Finish(c, "Hand");
+}
+
+std::shared_ptr<engine::Sprite> Vignette(engine::Vector2 size) {
+    // Painted small and stretched over the screen: it is only a soft shade.
+    const int w = 64, h = std::max(8, static_cast<int>(64 * size.y / std::max(1.0f, size.x)));
+    auto texture = art::AlphaPicture(w, h, "Vignette", [w, h](float x, float y) {
+        const float dx = (x / static_cast<float>(w) - 0.5f) * 2, dy = (y / static_cast<float>(h) - 0.5f) * 2;
+        const float r = std::sqrt(dx * dx * 0.8f + dy * dy);
+        const float t = engine::Mathf::Clamp01((r - 0.35f) / 0.85f);
+        return 0.25f + 0.75f * t * t * (3 - 2 * t);
+    });
+    auto sprite = engine::Sprite::Create(texture);
+    sprite->SetName("Vignette");
+    return sprite;
+}
+
 std::shared_ptr<engine::Sprite> RatingStar(float size, bool lit) {
     const int px = Pixels(size);
     SpriteCanvas c(px, px, "RatingStar");

@@ -46,6 +46,11 @@ std::shared_ptr<engine::Sprite> Warning(float size);
 std::shared_ptr<engine::Sprite> Crown(float size);
 // A burst of soft rays around a glow, white (to be tinted): the light behind a win's stars.
 std::shared_ptr<engine::Sprite> Sunburst(float size);
+// A white hand with its first finger down, as it presses a screen, outlined in the ink colour.
+std::shared_ptr<engine::Sprite> Hand(float size);
+// White toward the edges and clear in the middle (alpha only counts), `size` units: a tint or a
+// darkening laid over the whole screen that leaves its centre, where the ball is, in view.
+std::shared_ptr<engine::Sprite> Vignette(engine::Vector2 size);
 // A star in gold, or in grey when not `lit`.
 std::shared_ptr<engine::Sprite> RatingStar(float size, bool lit);
 

@@ -6,6 +6,7 @@
 #include "ads/CallBackSDK.h"
 #include "ads/FacebookAdManager.h"
 #include "ads/MainAdManager.h"
+#include "ads/RewardNoticeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/net/WebRequest.h"
@@ -32,6 +33,7 @@ void BuildAds(SceneObject* canvas, const PageLinksData& links) {
         ads->privacyPolicyUrl = links.privacy;
         front->AddComponent<AdmobAdManager>();
         front->AddComponent<FacebookAdManager>();
+        front->AddComponent<RewardNoticeManager>();
     }
     if (!CallBackSDK::Instance()) BaseSDKManager::InitCallbacks();
 

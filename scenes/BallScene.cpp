@@ -319,6 +319,8 @@ SceneObject* BuildSmashEffect(float floorSpacing) {
     chips->shape.kind = ParticleSystem::ShapeKind::Hemisphere;
     chips->shape.radius = 0.18f;
     chips->emission.bursts = {{0, 12, 1, 0.01f}};
+    // Chips flying at the lens shrink away and thin out, so none of them hides the ball.
+    chips->nearCamera = {1.2f, 3.4f};
     chips->sizeOverLifetime.enabled = true;
     chips->sizeOverLifetime.start = 1;
     chips->sizeOverLifetime.end = 0.45f;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "art/Art.h"
+#include "art/ArtCache.h"
 #include "art/FigureMeshes.h"
 #include "gameplay/BallEffectManager.h"
 #include "gameplay/FinisherLineManage.h"
@@ -99,6 +101,33 @@ SceneObject* BuildFinishRingTemplate(const FinishRingData& f, const PlaySceneDat
     glitter->shape.kind = engine::ParticleSystem::ShapeKind::Circle;
     glitter->shape.radius = d.finishOuterRadius;
     glitter->emission.bursts = {{0, 50, 1, 0.01f}};
+
+    // A burst of light at the ring as the ball lands, with the glitter (it plays with it): a bright
+    // bloom and sparks thrown out over the ring.
+    SceneObject* c3 = SceneObject::CreateTemplate("Celebrate3", c2);
+    auto bloom = Material::Create(Shading::Particle, "FinishBurst");
+    bloom->SetBlend(engine::BlendMode::Additive);
+    bloom->SetMainTexture(artcache::TextureArt("SoftBlob", art::SoftBlob, 48, 0.15f));
+    auto* burst = c3->AddComponent<engine::ParticleSystem>();
+    burst->SetSharedMaterial(bloom);
+    burst->main.playOnAwake = false;
+    burst->main.loop = false;
+    burst->main.duration = 0.1f;
+    burst->main.startLifetime = {0.35f, 0.7f};
+    burst->main.startSpeed = {1.5f, 5.0f};
+    burst->main.startSize = {0.25f, 0.6f};
+    burst->main.startColor = {1, 0.9f, 0.5f, 1};
+    burst->main.startColorMax = {1, 1, 1, 1};
+    burst->emission.rateOverTime = 0;
+    burst->emission.bursts = {{0, 40, 1, 0.01f}};
+    burst->shape.kind = engine::ParticleSystem::ShapeKind::Hemisphere;
+    burst->shape.radius = 0.3f;
+    burst->sizeOverLifetime.enabled = true;
+    burst->sizeOverLifetime.start = 1;
+    burst->sizeOverLifetime.end = 0.2f;
+    burst->colorOverLifetime.enabled = true;
+    burst->colorOverLifetime.start = Color::white();
+    burst->colorOverLifetime.end = {1, 1, 1, 0};
 
     finish->partObj = RewardTemplate();
     finish->particleSystem1 = confetti;

@@ -4,4 +4,6 @@
 #include "platform/app/App.h"
 #include "scenes/InstallGame.h"
 
-int main(int argc, char** argv) { return engine::RunApp(argc, argv, spindle::InstallGame); }
+int main(int argc, char** argv) {
+    return engine::RunApp(argc, argv, spindle::InstallGame);
+}

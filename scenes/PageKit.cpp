@@ -8,6 +8,7 @@
 #include "art/Art.h"
 #include "art/ArtCache.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/PageTransition.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLayout.h"
 
@@ -112,8 +113,9 @@ Text* Caption(const std::string& name, SceneObject* parent, const std::string& t
     return caption;
 }
 
-SceneObject* Page(const std::string& name, SceneObject* canvas, bool visible) {
+SceneObject* Page(const std::string& name, SceneObject* canvas, bool visible, bool animated) {
     SceneObject* page = FullNode(name, canvas);
+    if (animated) page->AddComponent<engine::PageTransition>();
     page->SetActive(visible);
     return page;
 }

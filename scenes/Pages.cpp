@@ -21,14 +21,20 @@
 #include "scenes/MetaPages.h"
 #include "scenes/PageKit.h"
 #include "scenes/ShopPages.h"
+#include "screens/CoinFlightManager.h"
+#include "screens/CrashFlashManager.h"
 #include "screens/GameOverPage.h"
 #include "screens/GameUiManager.h"
 #include "screens/GameWinPage.h"
+#include "screens/HoldHintManager.h"
+#include "screens/LoadingLookManager.h"
 #include "screens/MainMenuManager.h"
 #include "screens/MainPageManager.h"
 #include "screens/MessagePage.h"
 #include "screens/RatePage.h"
+#include "screens/RoundCheerManager.h"
 #include "screens/ShopPageManager.h"
+#include "screens/WinCelebrationManager.h"
 
 namespace spindle {
 
@@ -45,9 +51,26 @@ void ClosesPage(engine::Button* button, SceneObject* page) {
 
 // ---- the pages
 
+// A caption of the display's cheering, hidden until its moment.
+Text* Cheer(const std::string& name, SceneObject* page, const std::string& text, int size, Vector2 at,
+            const Color& colour) {
+    Text* t = Caption(name, page, text, size, kCentre, {1000, static_cast<float>(size) * 1.5f}, at);
+    t->color = colour;
+    Hide(t->sceneObject());
+    return t;
+}
+
 GameUiManager* BuildGameUi(SceneObject* canvas) {
-    SceneObject* page = Page("GameUi", canvas, true);
+    SceneObject* page = Page("GameUi", canvas, true, false);
     auto* ui = page->AddComponent<GameUiManager>();
+    auto* cheer = page->AddComponent<RoundCheerManager>();
+
+    // Fire mode warms the screen's edges, under everything the display shows.
+    Image* warm =
+        AddImage(FullNode("WarmTint", page), Art("Vignette", pageart::Vignette, Vector2{1080, 1920}),
+                 Color(1.0f, 0.42f, 0.08f, 0));
+    Hide(warm->sceneObject());
+    cheer->warmTint = warm;
 
     SceneObject* bar = Node("LevelBar", page, {0.5f, 1}, {760, 120}, {0, -250});
     const Vector2 track{540, 36};
@@ -69,10 +92,19 @@ GameUiManager* BuildGameUi(SceneObject* canvas) {
     ui->lvlProgressBar = fill;
     ui->bgLvlProgressBar = back;
 
-    ui->score = Label("Score", page, "0", 124, FontStyle::Display, kInk, {0.5f, 1}, {600, 150}, {0, -395});
+    // The score on its plate at the right, clear of the tower's column and of what flies off it.
+    const Vector2 scoreAt{-160, -440};
+    cheer->scorePlate = Picture("ScorePlate", page, Art("Pill", art::Pill, 256, 150), {1, 1}, {256, 150},
+                                scoreAt, Color(1, 1, 1, 0.86f))
+                            ->sceneObject();
+    ui->score = Label("Score", page, "0", 96, FontStyle::Display, kInk, {1, 1}, {240, 130}, scoreAt);
+    cheer->scoreLabel = ui->score;
 
-    // The fire ring around its flame, shown while the meter fills and in fire mode.
-    SceneObject* ring = Node("FireRing", page, {0, 1}, {172, 172}, {130, -440});
+    // The fire ring around its flame, on a plate of its own at the left, shown while the meter fills
+    // and in fire mode.
+    SceneObject* ring = Node("FireRing", page, {0, 1}, {172, 172}, {160, -440});
+    Picture("RingPlate", ring, Art("Disc", pageart::Disc, 200.0f), kCentre, {200, 200}, {0, 0},
+            Color(1, 1, 1, 0.86f));
     Picture("RingBack", ring, Art("Ring", pageart::Ring, 172.0f, 24.0f), kCentre, {172, 172}, {0, 0},
             Color(0.12f, 0.06f, 0.24f, 0.22f));
     Image* meter = Picture("Ring", ring, Art("Ring", pageart::Ring, 172.0f, 24.0f), kCentre, {172, 172},
@@ -89,11 +121,57 @@ GameUiManager* BuildGameUi(SceneObject* canvas) {
     ui->circleProgressImg = meter;
     ui->fire = flame;
 
-    SceneObject* warning = Node("FireWarning", page, {0, 1}, {78, 78}, {218, -366});
+    SceneObject* warning = Node("FireWarning", page, {0, 1}, {78, 78}, {250, -366});
     AddImage(warning, Art("Warning", pageart::Warning, 78.0f));
     warning->SetActive(false);
     ui->warningObj = warning;
+
+    // The cheering: a pop at the ball for each point, praise on a long run, the call-out of fire.
+    for (int i = 0; i < 4; ++i) {
+        Text* pop = Caption("ScorePop", page, "+1", 84, {0, 0}, {240, 130}, {0, 0});
+        Hide(pop->sceneObject());
+        cheer->pops.emplace_back(pop);
+    }
+    cheer->praise = Cheer("Praise", page, "GREAT!", 120, {0, 430}, Color(1.0f, 0.93f, 0.45f, 1));
+    cheer->fireCall = Cheer("FireCall", page, "FIRE!", 180, {0, 250}, Color(1.0f, 0.62f, 0.16f, 1));
+
+    // The first launch's lesson, under the ball: it takes no presses.
+    auto* lesson = page->AddComponent<HoldHintManager>();
+    SceneObject* hint = Node("HoldHint", page, {0.5f, 0}, {900, 420}, {0, 700});
+    lesson->hint = hint;
+    lesson->hand = Picture("Hand", hint, Art("Hand", pageart::Hand, 200.0f), kCentre, {200, 200}, {0, 90});
+    lesson->warning =
+        Picture("Warning", hint, Art("Warning", pageart::Warning, 170.0f), kCentre, {170, 170}, {0, 90});
+    lesson->caption = Caption("HintText", hint, HoldHintManager::kHold, 72, kCentre, {900, 200}, {0, -130});
+    Hide(hint);
+
+    // A crash's flash, over the whole display.
+    auto* crash = page->AddComponent<CrashFlashManager>();
+    Image* flash = AddImage(FullNode("CrashFlash", page), nullptr, Color(1, 1, 1, 0));
+    Hide(flash->sceneObject());
+    crash->flash = flash;
     return ui;
+}
+
+// Coins flying to the coin pill when the wallet grows, over every page.
+void BuildCoinFlight(SceneObject* canvas, GameWinPage* win) {
+    SceneObject* layer = FullNode("CoinFlight", canvas);
+    auto* flight = layer->AddComponent<CoinFlightManager>();
+    // The pill's copy, where every page has its coin pill.
+    SceneObject* pill = Node("CoinCount", layer, {0, 1}, {280, 104}, {180, -110});
+    AddImage(pill, Art("Pill", art::Pill, 280, 104), Color::white());
+    Picture("CoinIcon", pill, Art("Coin", art::Coin, 96), {0, 0.5f}, {84, 84}, {58, 0});
+    flight->counterText =
+        Label("CoinText", pill, "0", 60, FontStyle::Display, kInk, {1, 0.5f}, {170, 90}, {-96, 0});
+    flight->counter = pill;
+    Hide(pill);
+    for (int i = 0; i < 10; ++i) {
+        Image* coin = Picture("FlyingCoin", layer, Art("Coin", art::Coin, 96), {0, 0}, {96, 96}, {0, 0});
+        Hide(coin->sceneObject());
+        flight->coins.emplace_back(coin);
+    }
+    if (win)
+        if (SceneObject* gain = win->sceneObject()->Find("GainPill")) flight->gainFrom = gain;
 }
 
 MainMenuManager* BuildMenu(SceneObject* canvas, MainPageManager* pages, const PageLinksData& links) {
@@ -227,8 +305,8 @@ GameWinPage* BuildGameWin(SceneObject* canvas, MainPageManager* pages, const Pag
 
     // The card stands tall enough to cover the round's score behind it; the stars crown its top edge
     // in a burst of light.
-    const float top = 640;
-    Picture("Shine", page, Art("Sunburst", pageart::Sunburst, 760.0f), kCentre, {760, 760}, {0, top + 40},
+    const float top = 470;
+    Picture("Shine", page, Art("Sunburst", pageart::Sunburst, 640.0f), kCentre, {640, 640}, {0, top + 40},
             Color(1.0f, 0.96f, 0.8f, 0.9f));
     Card(page, {0, top - 530}, {820, 1060}, "", pageart::Green());
     Picture("StarLeft", page, StarPicture(150, true), kCentre, {150, 150}, {-215, top - 20});
@@ -258,6 +336,15 @@ GameWinPage* BuildGameWin(SceneObject* canvas, MainPageManager* pages, const Pag
     win->instaBtn = social.object;
     Hide(social.object);
 
+    // Confetti falling over the card each time it opens.
+    auto* party = page->AddComponent<WinCelebrationManager>();
+    SceneObject* confetti = FullNode("Confetti", page);
+    for (int i = 0; i < 44; ++i) {
+        Image* piece = Picture("Paper", confetti, nullptr, {0, 0}, {28, 42}, {0, -100});
+        Hide(piece->sceneObject());
+        party->pieces.emplace_back(piece);
+    }
+
     win->rateUsPage = BuildRatePanel(page);
     return win;
 }
@@ -281,12 +368,21 @@ SceneObject* BuildBackPage(SceneObject* canvas, GameManager* game) {
 // The loading overlay: a light veil (it takes the presses while it is up) and a small spinner low
 // on the screen, so what is behind it stays in view: a crash's shatter plays on under it.
 SceneObject* BuildLoadingOverlay(SceneObject* canvas) {
-    SceneObject* page = Page("LoadingOverlay", canvas, false);
-    Dim(page, 0.16f);
+    SceneObject* page = Page("LoadingOverlay", canvas, false, false);
+    auto* look = page->AddComponent<LoadingLookManager>();
+    look->veil = Dim(page, 0.16f)->sceneObject();
+    // A crash's darkening instead: the edges go dark, the shatter in the middle stays in view.
+    Image* dark =
+        AddImage(FullNode("Darkening", page), Art("Vignette", pageart::Vignette, Vector2{1080, 1920}),
+                 Color(0.05f, 0.02f, 0.1f, 0), true);
+    Hide(dark->sceneObject());
+    look->darkening = dark;
+    SceneObject* gate = FullNode("GateLook", page);
+    look->spinner = gate;
     auto dot = Art("Dot", art::Dot, 64);
     // A dark disc under the white dots, so the spinner shows over the lightest backdrop.
-    Picture("SpinnerDisc", page, dot, {0.5f, 0}, {158, 158}, {0, 330}, Color(0.1f, 0.05f, 0.2f, 0.5f));
-    SceneObject* spinner = Node("Spinner", page, {0.5f, 0}, {120, 120}, {0, 330});
+    Picture("SpinnerDisc", gate, dot, {0.5f, 0}, {158, 158}, {0, 330}, Color(0.1f, 0.05f, 0.2f, 0.5f));
+    SceneObject* spinner = Node("Spinner", gate, {0.5f, 0}, {120, 120}, {0, 330});
     auto* dots = spinner->AddComponent<LoadingDots>();
     dots->speed = 7;
     dots->spacing = 2 * engine::Mathf::PI / 8;
@@ -336,6 +432,7 @@ void BuildPages(SceneObject* canvas, GameManager* game, const PageLinksData& lin
     pages->msgPage = BuildMessagePage(canvas);
 
     SceneObject* back = BuildBackPage(canvas, game);
+    BuildCoinFlight(canvas, pages->gameWinPage.get());
     pages->loadingPage = BuildLoadingOverlay(canvas);
     pages->debugTxt = BuildDebugConsole(canvas);
 

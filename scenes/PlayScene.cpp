@@ -16,6 +16,7 @@
 #include "gameplay/BallEffectManager.h"
 #include "gameplay/BallManager.h"
 #include "gameplay/BallMovingManager.h"
+#include "gameplay/BallSightManager.h"
 #include "gameplay/CameraShakeManager.h"
 #include "gameplay/FigureManager.h"
 #include "gameplay/FigurePartManager.h"
@@ -197,6 +198,10 @@ void BuildPlayScene() {
     camera->fieldOfView = d.fieldOfView;
     cam->AddComponent<UpdateOnCamera>();
     cam->AddComponent<CameraShakeManager>();
+    // Smashed parts flying between the lens and the ball fade out of the way.
+    auto* sight = cam->AddComponent<BallSightManager>();
+    sight->ball = ball.root;
+    sight->tower = tower;
     // Where collected stars fly: a point in front of the camera that sits on the star counter.
     SceneObject* starTarget = SceneObject::Create("StarTarget", cam);
     starTarget->transform().SetLocalPosition({0.45f, 0.99f, 2.0f});

@@ -45,6 +45,18 @@ void MainMenuManager::Update() {
     const CoinCounter* wallet = CoinCounter::Instance();
     if (engine::Text* label = coin.get())
         label->text = std::to_string(engine::Prefs::GetInt("TALU_COINS", wallet ? wallet->Coins() : 0));
+    // The indicator always shows the stored setting, which the settings panel may have changed
+    // under it: its two faces as the button sets them, without the button's stored write.
+    ShowVibrationFaces();
+}
+
+bool MainMenuManager::ShowVibrationFaces() {
+    const bool muted = engine::Prefs::GetInt("vibro_mute", 0) == 1;
+    if (engine::SceneObject* face = vibrationOff.get(); face && face->activeSelf() == muted)
+        face->SetActive(!muted);
+    if (engine::SceneObject* face = vibrationOn.get(); face && face->activeSelf() != muted)
+        face->SetActive(muted);
+    return muted;
 }
 
 void MainMenuManager::onShowWnd() {
@@ -154,10 +166,7 @@ std::string MainMenuManager::GetMyURL() {
 }
 
 void MainMenuManager::VibrationBtnClick() {
-    const bool muted = engine::Prefs::GetInt("vibro_mute", 0) == 1;
-    if (engine::SceneObject* face = vibrationOff.get()) face->SetActive(!muted);
-    if (engine::SceneObject* face = vibrationOn.get()) face->SetActive(muted);
-    cntVibration = muted ? 1 : 0;
+    cntVibration = ShowVibrationFaces() ? 1 : 0;
     engine::Prefs::SetInt("GetValueForVibro", cntVibration);
 }
 

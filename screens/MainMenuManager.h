@@ -69,6 +69,9 @@ public:
     void Update() override;
 
 private:
+    // Shows the face of the stored vibration setting; returns whether vibration is muted.
+    bool ShowVibrationFaces();
+
     void StartPlay();
     void VisibleAndroidToastMessage(const std::string& message);
 

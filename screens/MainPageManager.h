@@ -39,7 +39,7 @@ public:
     engine::Ref<RatePage> ratePage;
     engine::Ref<ShopPageManager> shopPage;
     engine::Ref<MessagePage> msgPage;
-    engine::Ref<BannerManager> bannerPage;  // the ad front's banner; nothing here uses it
+    engine::Ref<BannerManager> bannerPage;         // the ad front's banner; nothing here uses it
     engine::Ref<engine::SceneObject> loadingPage;  // the loading overlay of the interstitial gates
     bool isShopPage = false;                       // the shop gate ran; the shop switches to its skins
     float downScale = 0.93f;

@@ -30,6 +30,7 @@ void RegisterPagesDump(engine::StateDump& dump) {
         auto path = [](const std::string& name) -> std::string {
             if (name == "ShopCongrats") return "Shop/ShopCongrats";
             if (name == "RatePanel") return "GameWin/RatePanel";
+            if (name == "HoldHint") return "GameUi/HoldHint";
             return name;
         };
         for (const char* name : kPageNames)

@@ -12,9 +12,9 @@ class StateDump;
 namespace spindle {
 
 // The page objects "pages" reports, in order.
-inline constexpr const char* kPageNames[] = {"MainMenu", "GameUi",         "GameOver",     "GameWin",
-                                             "Shop",     "Settings",       "RatePage",     "Message",
-                                             "BackPage", "LoadingOverlay", "ShopCongrats", "RatePanel"};
+inline constexpr const char* kPageNames[] = {
+    "MainMenu", "GameUi",   "GameOver",       "GameWin",      "Shop",      "Settings", "RatePage",
+    "Message",  "BackPage", "LoadingOverlay", "ShopCongrats", "RatePanel", "HoldHint"};
 
 void RegisterPagesDump(engine::StateDump& dump);
 

@@ -1,0 +1,22 @@
+#pragma once
+// Keeps the ball in sight: smashed parts flying between the camera and the ball fade out (each
+// part's own renderer alpha, so the floors' shared materials stay as they are) and come back
+// once they have passed. It watches only the parts that have left their floor, which fall free
+// beside the tower's floors under the tower's object.
+
+#include "platform/core/Engine.h"
+
+namespace spindle {
+
+class BallSightManager : public engine::ComponentT<BallSightManager> {
+public:
+    engine::Ref<engine::SceneObject> ball;   // the ball's root
+    engine::Ref<engine::SceneObject> tower;  // where smashed parts fall free
+    float ballRadius = 0.16f;  // the ball's sphere, and the clearance kept round the line of sight
+    float faded = 0.18f;       // the alpha of a part in the way
+    float fadeSpeed = 8;       // alpha per second, in and out
+
+    void Update() override;
+};
+
+}  // namespace spindle
