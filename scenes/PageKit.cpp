@@ -135,7 +135,7 @@ Buttons WideButton(const std::string& name, SceneObject* parent, Vector2 at, Vec
                    Icon icon, const std::string& caption, bool iconAfter, Vector2 anchor) {
     Buttons b = MakeButton(name, parent, anchor, size, at, ButtonFace(size, tone));
     const float lift = size.y * 0.05f, iconSize = size.y * 0.52f;
-    const int font = static_cast<int>(size.y * 0.4f);
+    const int font = static_cast<int>(size.y * 0.44f);
     const float textWidth = CaptionWidth(caption, font, FontStyle::Display);
     const float gap = size.y * 0.16f, total = iconSize + gap + textWidth;
     const float iconX = iconAfter ? total / 2 - iconSize / 2 : -total / 2 + iconSize / 2;

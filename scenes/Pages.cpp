@@ -85,10 +85,10 @@ GameUiManager* BuildGameUi(SceneObject* canvas) {
         Picture("LevelFrom", group, Art("Disc", pageart::Disc, 116.0f), kCentre, {116, 116}, {-322, 0});
     Image* to = Picture("LevelTo", group, Art("Disc", pageart::Disc, 116.0f), kCentre, {116, 116}, {322, 0});
     ui->progress = group;
-    ui->txtNo1 = Label("LevelText", from->sceneObject(), "1", 56, FontStyle::Display, kInk, kCentre,
-                       {116, 90}, {0, 0});
+    ui->txtNo1 =
+        Label("LevelText", from->sceneObject(), "1", 56, FontStyle::Bold, kInk, kCentre, {116, 90}, {0, 0});
     ui->txtNo2 =
-        Label("LevelText", to->sceneObject(), "2", 56, FontStyle::Display, kInk, kCentre, {116, 90}, {0, 0});
+        Label("LevelText", to->sceneObject(), "2", 56, FontStyle::Bold, kInk, kCentre, {116, 90}, {0, 0});
     ui->lvlProgressBar = fill;
     ui->bgLvlProgressBar = back;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,13 @@ constexpr float kListFoot = -782;
 constexpr float kCardTop = 670, kCardFoot = -800;
 constexpr float kListWidth = 940;
 constexpr float kGap = 16;  // between cards and cells
+
+// Each ball's name, by skin index: the plain ball, then the painted skins in shop order.
+const char* const kBallNames[] = {"Classic", "Candy",      "Beach", "Eight Ball", "Chrome", "Football",
+                                  "Planet",  "Watermelon", "Hoops", "Tennis",     "Earth",  "Lava"};
+std::string BallName(int i) {
+    return i >= 0 && static_cast<size_t>(i) < std::size(kBallNames) ? kBallNames[i] : "Mystery";
+}
 
 // The ball of the scene being built (its components are not yet started, so not yet the instance).
 const BallManager* SceneBall() {
@@ -118,11 +126,15 @@ void CoinSkin(ShopPageManager* shop, SceneObject* list, int i, Vector2 at, const
     const float k = l.scale;
     SceneObject* card = Node("CoinSkin" + std::to_string(i), list, kCentre, l.card, at);
     AddImage(card, art.card, Color(0.96f, 0.95f, 1, 1));
-    Image* ball = Picture("Ball", card, picture, kCentre, {220 * k, 220 * k}, {0, 62 * k});
+    Image* ball = Picture("Ball", card, picture, kCentre, {200 * k, 200 * k}, {0, 78 * k});
     if (i == 0) shop->plainBallPictures.emplace_back(ball);
 
     const Vector2 button = l.button;
     const float buttonY = -l.card.y / 2 + 24 * k + button.y / 2;
+    // The ball's name, between its picture and its button.
+    const float nameY = (78 * k - 100 * k + buttonY + button.y / 2) / 2;
+    Label("Name", card, BallName(i), std::max(32, static_cast<int>(38 * k)), FontStyle::Display, kInk,
+          kCentre, {l.card.x - 16, 50 * k + 8}, {0, nameY});
     Buttons buy =
         MakeButton("BuySkin" + std::to_string(i), card, kCentre, button, {0, buttonY}, shop->buyBtnSprite);
     buy.button->onClick.Add(shop, [i](ShopPageManager& s, SceneObject*) { s.Available(i); });
@@ -158,12 +170,12 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     // From the top: the ball (or the padlock over it) with the tick beside it, the caption, and at
     // the foot the progress bar or, on the skin in use, its badge.
     const float top = kCell.y / 2;
-    Image* ball = Picture("Ball", b.object, picture, kCentre, {88, 88}, {0, top - 54});
+    Image* ball = Picture("Ball", b.object, picture, kCentre, {112, 112}, {0, top - 62});
     if (i == 0) shop->plainBallPictures.emplace_back(ball);
 
     SceneObject* open = Node("Available", b.object, kCentre, {54, 54}, {112, top - 31});
     AddImage(open, art.cellTick);
-    SceneObject* locked = Node("UnAvailable", b.object, kCentre, {60, 60}, {0, top - 54});
+    SceneObject* locked = Node("UnAvailable", b.object, kCentre, {64, 64}, {0, top - 62});
     AddImage(locked, art.padlock);
     SceneObject* progress = Node("Progress", b.object, kCentre, {240, 20}, {0, 23 - top});
     Picture("Track", progress, art.bar, kCentre, {240, 20}, {0, 0}, Color(0.82f, 0.78f, 0.93f, 1));
@@ -173,9 +185,10 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->SetFillAmount(0);
 
-    Text* caption =
-        Label("Caption", b.object, "", 25, FontStyle::Bold, kMuted, kCentre, {284, 100}, {0, -28});
+    // Dark on the white cell, at a size that reads on a phone.
+    Text* caption = Label("Caption", b.object, "", 32, FontStyle::Bold, kInk, kCentre, {290, 104}, {0, -40});
     caption->wrap = true;
+    caption->lineSpacing = 0.86f;
     item->available = open;
     item->unAvailable = locked;
     item->proccess = progress;

@@ -7,6 +7,7 @@
 #include "screens/GameOverPage.h"
 #include "screens/GameUiManager.h"
 #include "screens/GameWinPage.h"
+#include "screens/HoldHintManager.h"
 #include "screens/MainPageManager.h"
 #include "screens/MessagePage.h"
 
@@ -51,6 +52,7 @@ void RegisterPagesDump(engine::StateDump& dump) {
             Put(v, "next", ui->txtNo2);
             Put(v, "score", ui->score);
             if (const engine::Image* bar = ui->lvlProgressBar.get()) v["progress"] = bar->fillAmount();
+            if (const auto* lesson = ui->GetComponent<HoldHintManager>()) Put(v, "hint", lesson->caption);
         }
         if (const GameManager* round = pages->gamePage.get()) Put(v, "stars", round->starTxt);
         Put(v, "coins", pages->coin);

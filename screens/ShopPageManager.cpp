@@ -87,9 +87,15 @@ void ShopPageManager::onHideWnd() {
 
 void ShopPageManager::Update() {
     // The page's own coin pill follows the wallet.
-    if (engine::Text* coins = CoinTxt.get())
-        if (const CoinCounter* wallet = CoinCounter::Instance())
-            coins->text = std::to_string(wallet->Coins());
+    const CoinCounter* wallet = CoinCounter::Instance();
+    if (engine::Text* coins = CoinTxt.get(); coins && wallet) coins->text = std::to_string(wallet->Coins());
+    // A price the player cannot pay shows dimmed on its buy button.
+    for (size_t i = 0; i < shopObjects.size() && wallet; ++i) {
+        engine::Image* face = shopObjects[i].btnImg.get();
+        if (!face) continue;
+        const bool dim = face->sprite == buyBtnSprite && i < price.size() && wallet->Coins() < price[i];
+        face->color = dim ? engine::Color(0.62f, 0.6f, 0.68f, 0.85f) : engine::Color::white();
+    }
     if (MainPageManager* pages = MainPageManager::Instance(); pages && pages->isShopPage) {
         BallsMenu();
         pages->isShopPage = false;

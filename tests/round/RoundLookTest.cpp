@@ -1,7 +1,7 @@
 // The round's look in a real window (under xvfb-run; skipped when it is not installed): the test
 // runs this binary again under xvfb-run, where the worker below plays the real "Play" scene and
 // draws each moment twice in the same frame: once as it is, once with one piece of the look taken
-// away (the contact shadow, a smash's burst, the fire, the crash's overlay). The two pictures differ
+// away (the contact shadow, a smash's burst, the fire, the crash's darkening). The two pictures differ
 // by that piece alone, wherever the camera, the shake and the particles stand, and the piece is
 // checked where the camera puts the ball.
 
@@ -193,6 +193,14 @@ TEST(RoundLookWorker, DrawsEachPieceOfTheLookWhereTheBallIs) {
         ASSERT_TRUE(r.renderer);
         Look look{r, dir};
         ASSERT_TRUE(roundtest::BurnDown(r));
+        // The display's own cheering (the call of fire, the warm edges) is a piece of its own,
+        // kept out of both pictures.
+        engine::SceneObject* ui = r.engine->FindObject("GameUi");
+        ASSERT_TRUE(ui);
+        for (auto& child : ui->children())
+            if (child->name() == "FireCall" || child->name() == "WarmTint" || child->name() == "Praise" ||
+                child->name() == "ScorePop")
+                child->SetActive(false);
         engine::SceneObject* flames = r.engine->FindObject("FireFlames");
         engine::SceneObject* shell = r.look()->fireCover.get();
         ASSERT_TRUE(flames && shell && shell->activeInHierarchy());
@@ -214,8 +222,8 @@ TEST(RoundLookWorker, DrawsEachPieceOfTheLookWhereTheBallIs) {
         EXPECT_GT(burning, 4 * plain.Share(trail.x0, trail.y0, trail.x1, trail.y1, Fiery) + 0.1f);
     }
     {
-        // The crash: the loading overlay dims the scene only lightly, the shatter in view under it, and
-        // its small spinner sits low, away from the ball.
+        // The crash: the overlay darkens the screen from its edges, the shatter in view in the middle,
+        // and shows no spinner.
         roundtest::Round r(true);
         ASSERT_TRUE(r.renderer);
         Look look{r, dir};
@@ -228,16 +236,21 @@ TEST(RoundLookWorker, DrawsEachPieceOfTheLookWhereTheBallIs) {
         auto [ball, radius] = look.Ball();
         engine::SceneObject* overlay = r.engine->FindObject("LoadingOverlay");
         ASSERT_TRUE(overlay);
+        // Over a crash the overlay is drama, not loading: no spinner, and edges that darken.
+        ASSERT_TRUE(overlay->activeSelf());
+        EXPECT_FALSE(overlay->Find("GateLook")->activeSelf()) << "a spinner over the crash reads as loading";
+        EXPECT_TRUE(overlay->Find("Darkening")->activeSelf());
         auto [veiled, open] = look.Twice("crash", [&](bool away) { overlay->SetActive(!away); });
-        const Box all{0, 0, 1, 1};
+        const Box all{0, 0, 1, 1}, edge{0, 0, 0.08f, 1};
         const float kept = Mean(veiled, all, Luma) / std::max(0.01f, Mean(open, all, Luma));
-        EXPECT_GT(kept, 0.75f) << "the overlay darkens the scene too much";
-        EXPECT_LT(kept, 0.97f) << "the overlay does not show";
+        EXPECT_LT(kept, 0.95f) << "the crash does not darken the screen";
+        const float keptAtEdge = Mean(veiled, edge, Luma) / std::max(0.01f, Mean(open, edge, Luma));
+        EXPECT_LT(keptAtEdge, kept) << "the darkening is not strongest at the edges";
         const Box shatter = look.Around(ball, 0.12f, 0.08f);
         EXPECT_GT(veiled.Share(shatter.x0, shatter.y0, shatter.x1, shatter.y1, HueOf(palette.col4, 18)),
                   0.02f)
             << "the shatter is hidden";
-        EXPECT_GT(Mean(veiled, shatter, Luma) / std::max(0.01f, Mean(open, shatter, Luma)), 0.75f);
+        EXPECT_GT(Mean(veiled, shatter, Luma) / std::max(0.01f, Mean(open, shatter, Luma)), 0.6f);
     }
 }
 

@@ -72,11 +72,12 @@ public:
     testsupport::TempDir dir;
 };
 
-// The pages that are up, in the dump's order.
+// The pages that are up, in the dump's order. The first launch's hold hint belongs to the in-game
+// display and may be up beside it whenever play has started: it is left out here.
 std::vector<std::string> Up(const json& d) {
     std::vector<std::string> up;
     for (const auto& [name, on] : d["pages"].items())
-        if (on.get<bool>()) up.push_back(name);
+        if (on.get<bool>() && name != "HoldHint") up.push_back(name);
     return up;
 }
 using Pages = std::vector<std::string>;
@@ -85,6 +86,32 @@ int Lines(const std::string& text) {
     int n = 0;
     for (char c : text) n += c == '\n' ? 1 : 0;
     return n;
+}
+
+TEST(PagesScenario, AFirstLaunchTeachesTheHoldUntilTheFirstPressAndALaterLaunchDoesNot) {
+    Probe p;
+    auto r = p.Run(R"(until pages.MainMenu true 10
+dump menu
+click PlayButton
+wait 0.7
+dump hint
+tap
+wait 0.05
+dump tapped
+quit
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Not over the menu: once play has started, and until the first press reaches the round.
+    EXPECT_FALSE(p.Dump("menu")["pages"]["HoldHint"].get<bool>());
+    const json hint = p.Dump("hint");
+    EXPECT_TRUE(hint["pages"]["HoldHint"].get<bool>());
+    EXPECT_EQ(hint["labels"]["hint"], "Hold to smash!");
+    EXPECT_EQ(hint["prefs"]["hold_hint"], 1);
+    EXPECT_FALSE(p.Dump("tapped")["pages"]["HoldHint"].get<bool>());
+
+    r = p.Run("until pages.MainMenu true 10\nclick PlayButton\nwait 0.7\ndump later\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(p.Dump("later")["pages"]["HoldHint"].get<bool>());
 }
 
 TEST(PagesScenario, AWholeLoopFromAFreshStoreMenuWinNextCrashRestartHomeAndTheNextLaunch) {
@@ -149,7 +176,11 @@ quit
 
     // Play goes when the bounce is over (half a second), not before.
     EXPECT_EQ(Up(p.Dump("bouncing")), (Pages{"MainMenu", "GameUi"}));
-    EXPECT_EQ(Up(p.Dump("playing")), (Pages{"GameUi"}));
+    const json playing = p.Dump("playing");
+    EXPECT_EQ(Up(playing), (Pages{"GameUi"}));
+    // A first launch teaches the hold as play starts, and remembers that it did.
+    EXPECT_TRUE(playing["pages"]["HoldHint"].get<bool>());
+    EXPECT_EQ(playing["prefs"]["hold_hint"], 1);
 
     // The finish: the level-complete page names level 1 on two lines and shows the round's stars.
     const json finish = p.Dump("finish");
