@@ -213,10 +213,13 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         bool wantsPictures = !options.screenshot.empty() ||
                              std::any_of(script.begin(), script.end(),
                                          [](const ScriptLine& l) { return l.command == "screenshot"; });
+        RenderSystem::WindowOptions window;
+        window.profile = options.gl == "es" ? GlProfile::Es : GlProfile::Desktop;
         RenderSystem* renderer =
-            windowed ? RenderSystem::Install(engine, RenderSystem::Backend::Gl) : nullptr;
+            windowed ? RenderSystem::Install(engine, RenderSystem::Backend::Gl, window) : nullptr;
         if (!renderer && wantsPictures) {
-            if (RenderSystem* offscreen = RenderSystem::Install(engine, RenderSystem::Backend::GlOffscreen))
+            if (RenderSystem* offscreen =
+                    RenderSystem::Install(engine, RenderSystem::Backend::GlOffscreen, window))
                 offscreen->SetDrawOnDemand(true);
         }
         if (!RenderSystem::Get()) RenderSystem::Install(engine, RenderSystem::Backend::Null);

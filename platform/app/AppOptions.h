@@ -35,6 +35,7 @@ struct AppOptions {
     bool debugConsole = false;       // --debug-console
     bool stats = false;              // --stats: frame figures printed at the end of the run
     std::string record;              // --record FILE: the session's inputs, as a script
+    std::string gl = "desktop";      // --gl desktop|es: the OpenGL the renderer asks for
 };
 
 // Fills `out` from the command line. Returns -1 to go on, else the exit code to end with (0 after

@@ -79,6 +79,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--debug-console", out.debugConsole, "Show the on-screen debug console");
     cli.add_flag("--stats", out.stats, "Print frame times, draw calls, physics step time and peak memory at the end");
     cli.add_option("--record", out.record, "Write the session's inputs to this file as a script");
+    cli.add_option("--gl", out.gl, "OpenGL to draw with: desktop (3.3 core, else ES) or es (ES 3.0)")
+        ->check(CLI::IsMember({"desktop", "es"}));
 
     try {
         cli.parse(argc, argv);

@@ -21,15 +21,17 @@ class AudioBackend;
 class MainThreadQueue;
 class RenderBackend;
 class WebWorker;
+struct RenderWindowOptions;
 
 class DesktopBackends {
 public:
     struct Services {
         // The real-time loop of a windowed run (see WindowedLoop.h).
         void (*windowedLoop)(AppContext& ctx, const std::vector<ScriptLine>& script) = nullptr;
-        // An SDL2 window with a GL 3.3 core context; nullptr (with one error logged) on failure.
-        std::unique_ptr<RenderBackend> (*glBackend)(bool offscreenDriver, int width, int height,
-                                                    const std::string& title, bool vsync) = nullptr;
+        // An SDL2 window with an OpenGL 3.3 core or ES 3.0 context, as the options ask; nullptr
+        // (with one error logged) on failure.
+        std::unique_ptr<RenderBackend> (*glBackend)(bool offscreenDriver,
+                                                    const RenderWindowOptions& options) = nullptr;
         // Sound on the default device; nullptr with the reason in *why when none opens.
         std::unique_ptr<AudioBackend> (*audioDevice)(std::string* why) = nullptr;
         // The network thread that runs web transfers.

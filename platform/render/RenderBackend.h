@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/FramePlan.h"
+#include "platform/render/GlProfile.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -29,6 +30,8 @@ public:
     virtual void SetPerPixelLighting(bool /*perPixel*/) {}
     virtual bool immediateModeWantsPointer() const { return false; }
     virtual bool immediateModeWantsKeyboard() const { return false; }
+    // The OpenGL it draws with.
+    virtual GlProfile profile() const { return GlProfile::Desktop; }
 };
 
 }  // namespace engine

@@ -32,8 +32,7 @@ RenderSystem* RenderSystem::Install(Engine& engine, Backend backend, const Windo
             Log::Error("renderer: the GL backend cannot start: " + DesktopBackends::LoadError());
             return nullptr;
         }
-        impl = desktop->glBackend(backend == Backend::GlOffscreen, options.width, options.height,
-                                  options.title, options.vsync);
+        impl = desktop->glBackend(backend == Backend::GlOffscreen, options);
         if (!impl) return nullptr;
     }
     RenderSystem* rs = engine.GetSystem<RenderSystem>();
@@ -49,6 +48,10 @@ RenderSystem* RenderSystem::Install(Engine& engine, Backend backend, const Windo
 void RenderSystem::SetPerPixelLighting(bool perPixel) {
     perPixel_ = perPixel;
     if (impl_) impl_->SetPerPixelLighting(perPixel);
+}
+
+GlProfile RenderSystem::glProfile() const {
+    return impl_ ? impl_->profile() : GlProfile::Desktop;
 }
 
 RenderSystem* RenderSystem::Get() {

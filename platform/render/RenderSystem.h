@@ -2,7 +2,7 @@
 // The renderer of the running engine: draws the world through the main camera, then the
 // interface's draw list, then Dear ImGui, once per frame in the engine's render step, on one of
 // two backends. GL opens an SDL2 window (portrait, resizable; the 1080x1920 logical screen is
-// scaled to fit with letterbox bars) with an OpenGL 3.3 core context and presents at the end of
+// scaled to fit with letterbox bars) with an OpenGL 3.3 core or ES 3.0 context and presents at the end of
 // each Render; the main loop paces frames. Null draws nothing and counts what GL would draw, from
 // the same batching code: it builds a frame's plan only when its counts are asked for, from the
 // state the last frame left, so headless runs pay nothing for it.
@@ -21,6 +21,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/FramePlan.h"
+#include "platform/render/GlProfile.h"
 #include "platform/render/UiAtlas.h"
 #include "platform/render/UiDrawList.h"
 
@@ -36,6 +37,7 @@ struct RenderWindowOptions {
     int width = 540, height = 960;
     std::string title = "Spindle Crash 3D";
     bool vsync = true;
+    GlProfile profile = GlProfile::Desktop;
 };
 
 class RenderSystem : public EngineSystem {
@@ -53,12 +55,15 @@ public:
     ~RenderSystem() override;
 
     // Installs the renderer into the engine (as its system) and, for Gl/GlOffscreen, opens the
-    // window and GL 3.3 core context. Returns nullptr (and logs one error) when the GL backend
+    // window and the context of `options.profile` (a desktop context that cannot be had falls back
+    // to OpenGL ES, with one warning). Returns nullptr (and logs one error) when the GL backend
     // cannot start; the caller then installs Null. Installing again replaces the backend.
     static RenderSystem* Install(Engine& engine, Backend backend, const WindowOptions& options = {});
     // The current engine's renderer, or nullptr.
     static RenderSystem* Get();
     Backend backend() const { return backend_; }
+    // The OpenGL the GL backend drew with (Desktop for Null).
+    GlProfile glProfile() const;
 
     // Called in Render to fill this frame's UI geometry, drawn on top of the world.
     void SetOverlay(std::function<void(UiDrawList&)> build) { overlay_ = std::move(build); }

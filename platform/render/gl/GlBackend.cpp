@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/QualityLevels.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/gl/GlShaders.h"
@@ -72,24 +73,39 @@ bool MakeRenderTarget(int w, int h, int samples, GLuint& fbo, GLuint& color, GLu
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> CreateGlBackend(bool offscreenDriver, int width, int height,
-                                               const std::string& title, bool vsync) {
-    return GlBackend::Create(offscreenDriver, width, height, title, vsync);
+std::unique_ptr<RenderBackend> CreateGlBackend(bool offscreenDriver, const RenderWindowOptions& options) {
+    return GlBackend::Create(offscreenDriver, options);
 }
 
-std::unique_ptr<GlBackend> GlBackend::Create(bool offscreenDriver, int width, int height,
-                                             const std::string& title, bool vsync) {
-    std::unique_ptr<GlBackend> b(new GlBackend());
+std::unique_ptr<GlBackend> GlBackend::Create(bool offscreenDriver, const RenderWindowOptions& options) {
     std::string error;
-    if (!b->Init(offscreenDriver, std::max(1, width), std::max(1, height), title, vsync, error)) {
-        Log::Error("renderer: the GL backend cannot start: " + error);
-        return nullptr;
+    const int width = std::max(1, options.width), height = std::max(1, options.height);
+    std::unique_ptr<GlBackend> b(new GlBackend());
+    bool contextOnly = false;  // the video and the window came up; only the context was refused
+    if (b->Init(offscreenDriver, width, height, options.title, options.vsync, options.profile, error,
+                contextOnly))
+        return b;
+    // A machine without desktop GL 3.3 may still speak OpenGL ES 3.0 (a small board, a phone-class
+    // GPU, an old driver): that is tried, in a new window, before the run goes without one.
+    if (options.profile == GlProfile::Desktop && contextOnly) {
+        // Said once: a run that goes on to offscreen pictures meets the same refusal again.
+        static bool told = false;
+        if (!told) Log::Warning("renderer: " + error + "; trying " + GlProfileName(GlProfile::Es));
+        told = true;
+        b.reset();
+        b.reset(new GlBackend());
+        if (b->Init(offscreenDriver, width, height, options.title, options.vsync, GlProfile::Es, error,
+                    contextOnly))
+            return b;
     }
-    return b;
+    Log::Error("renderer: the GL backend cannot start: " + error);
+    return nullptr;
 }
 
 bool GlBackend::Init(bool offscreenDriver, int width, int height, const std::string& title, bool vsync,
-                     std::string& error) {
+                     GlProfile profile, std::string& error, bool& contextOnly) {
+    profile_ = profile;
+    contextOnly = false;
     // The offscreen driver is asked for over whatever the environment names, for this start only.
     if (offscreenDriver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -105,10 +121,12 @@ bool GlBackend::Init(bool offscreenDriver, int width, int height, const std::str
     static bool held = false;
     if (!held) held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 
+    const bool es = profile == GlProfile::Es;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, es ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -119,17 +137,25 @@ bool GlBackend::Init(bool offscreenDriver, int width, int height, const std::str
     }
     static bool driverHeld = false;
     if (!driverHeld) driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    contextOnly = true;
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no ") + GlProfileName(profile) + " context: " + SDL_GetError();
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10) + " is older than 3.3";
+    const int version = epoxy_gl_version(), wanted = es ? 30 : 33;
+    if (epoxy_is_desktop_gl() == es || version < wanted) {
+        const char* got = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        error = std::string("no ") + GlProfileName(profile) + " context: the driver gave " +
+                (got ? got : "no version");
         return false;
     }
+    contextOnly = false;
+    const char* versionText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* rendererText = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Info(std::string("renderer: ") + GlProfileName(profile) + " context, " +
+              (versionText ? versionText : "?") + ", " + (rendererText ? rendererText : "?"));
     // A driver without swap control just runs unpaced; the main loop paces frames anyway.
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     if (!BuildPrograms(error)) return false;
@@ -180,7 +206,9 @@ bool GlBackend::Init(bool offscreenDriver, int width, int height, const std::str
     ImGui::SetCurrentContext(imgui_);
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsDark();
-    imguiReady_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_) && ImGui_ImplOpenGL3_Init("#version 330");
+    imguiReady_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_) &&
+                  ImGui_ImplOpenGL3_Init(es ? "#version 300 es" : "#version 330");
+    DropImmediateModeErrors();
     if (!imguiReady_) Log::Warning("renderer: Dear ImGui could not start; developer windows are off");
     return true;
 }
@@ -191,8 +219,8 @@ bool GlBackend::BuildPrograms(std::string& error) {
          {std::pair{&vertexLit_, WorldShading::Textured}, std::pair{&flatLit_, WorldShading::Flat},
           std::pair{&pixelLit_, WorldShading::PerPixel}}) {
         WorldProgram& p = *program;
-        p.id = gl::BuildProgram(gl::WorldVertexSource(shading).c_str(),
-                                gl::WorldFragmentSource(shading).c_str(), error);
+        p.id = gl::BuildProgram(profile_, gl::WorldVertexSource(shading), gl::WorldFragmentSource(shading),
+                                error);
         if (!p.id) return false;
         auto w = [&](const char* n) { return glGetUniformLocation(p.id, n); };
         p.viewProj = w("u_viewProj"), p.lit = w("u_lit"), p.hasTexture = w("u_hasTexture");
@@ -201,9 +229,9 @@ bool GlBackend::BuildPrograms(std::string& error) {
         p.ambient = w("u_ambient"), p.rimColor = w("u_rimColor"), p.rimStrength = w("u_rimStrength");
         p.rimPower = w("u_rimPower"), p.specular = w("u_specular");
     }
-    backgroundProgram_ = gl::BuildProgram(gl::kBackgroundVertex, gl::kBackgroundFragment, error);
+    backgroundProgram_ = gl::BuildProgram(profile_, gl::kBackgroundVertex, gl::kBackgroundFragment, error);
     if (!backgroundProgram_) return false;
-    uiProgram_ = gl::BuildProgram(gl::kUiVertex, gl::kUiFragment, error);
+    uiProgram_ = gl::BuildProgram(profile_, gl::kUiVertex, gl::kUiFragment, error);
     if (!uiProgram_) return false;
     auto b = [&](const char* n) { return glGetUniformLocation(backgroundProgram_, n); };
     background_ = {b("u_top"),     b("u_bottom"), b("u_tint"),  b("u_hasTexture"), b("u_alphaOnly"),
@@ -667,6 +695,23 @@ void GlBackend::RunImmediateMode(const std::vector<std::function<void()>>& drawe
         if (d) d();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    DropImmediateModeErrors();
+}
+
+void GlBackend::CheckGlError() {
+    if (GLenum err = glGetError(); err != GL_NO_ERROR && !reportedGlError_) {
+        reportedGlError_ = true;
+        Log::Warning("renderer: OpenGL error " + std::to_string(err) + " while drawing a frame");
+    }
+}
+
+void GlBackend::DropImmediateModeErrors() {
+    // Dear ImGui's GL backend, as Debian builds it, is made for desktop GL: on ES it asks for state
+    // ES does not have (the polygon mode) and sets it, which GL refuses with an error and nothing
+    // else. Those refusals are dropped here; the frame's own errors were read before it ran.
+    if (profile_ == GlProfile::Es)
+        while (glGetError() != GL_NO_ERROR) {
+        }
 }
 
 GlBackend::WorldProgram& GlBackend::WorldFor(const MeshBatch& b, bool textured) {
@@ -721,8 +766,7 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sceneW_, sceneH_);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);  // the letterbox bars
-    glClearDepth(1.0);
+    glClearColor(0, 0, 0, 1);  // the letterbox bars (depth clears to GL's default, 1)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(sx, sy, sw, sh);
     glEnable(GL_SCISSOR_TEST);
@@ -781,6 +825,7 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    CheckGlError();
     RunImmediateMode(immediateDrawers, dw, dh);
 
     if (msaaFbo_ && !smaller) {
@@ -802,10 +847,7 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
     presentPending_ = true;
     drewFrame_ = true;
 
-    if (GLenum err = glGetError(); err != GL_NO_ERROR && !reportedGlError_) {
-        reportedGlError_ = true;
-        Log::Warning("renderer: OpenGL error " + std::to_string(err) + " while drawing a frame");
-    }
+    CheckGlError();
     if (++frames_ % 240 == 0) Sweep();
 }
 

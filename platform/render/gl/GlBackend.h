@@ -1,9 +1,10 @@
 #pragma once
-// The windowed backend: an SDL2 window with an OpenGL 3.3 core context (through libepoxy), Dear
-// ImGui on top. Each frame is drawn into an off-screen target (multisampled when the driver
-// offers it), resolved into a kept colour buffer, and copied to the window, which shows it at the
-// next frame's swap; a screenshot can read the last frame at any time. Meshes and textures are uploaded on
-// first use and again when their version changes; copies of a mesh are drawn instanced.
+// The windowed backend: an SDL2 window with an OpenGL 3.3 core or OpenGL ES 3.0 context (through
+// libepoxy; the same shaders and draw calls on both), Dear ImGui on top. Each frame is drawn into an
+// off-screen target (multisampled when the driver offers it), resolved into a kept colour buffer, and copied
+// to the window, which shows it at the next frame's swap; a screenshot can read the last frame at any time.
+// Meshes and textures are uploaded on first use and again when their version changes; copies of a mesh are
+// drawn instanced.
 
 #include <epoxy/gl.h>
 
@@ -19,11 +20,14 @@ typedef void* SDL_GLContext;
 
 namespace engine {
 
+struct RenderWindowOptions;
+
 class GlBackend : public RenderBackend {
 public:
-    // Opens the window and context; nullptr (with one error in the log) when that cannot be done.
-    static std::unique_ptr<GlBackend> Create(bool offscreenDriver, int width, int height,
-                                             const std::string& title, bool vsync);
+    // Opens the window and the context the options ask for; a desktop context that cannot be had
+    // is followed by a try at OpenGL ES (one warning says so). nullptr (with one error in the log)
+    // when neither can be done.
+    static std::unique_ptr<GlBackend> Create(bool offscreenDriver, const RenderWindowOptions& options);
     ~GlBackend() override;
 
     bool drawsFrames() const override { return true; }
@@ -35,11 +39,13 @@ public:
     void windowSize(int& w, int& h) const override;
     bool immediateModeWantsPointer() const override;
     bool immediateModeWantsKeyboard() const override;
+    GlProfile profile() const override { return profile_; }
 
 private:
     GlBackend() = default;
+    // `contextOnly` tells a failure after the window opened (the context refused) from one before.
     bool Init(bool offscreenDriver, int width, int height, const std::string& title, bool vsync,
-              std::string& error);
+              GlProfile profile, std::string& error, bool& contextOnly);
     bool BuildPrograms(std::string& error);
     void EnsureTargets(int w, int h);
     void DestroyTargets();
@@ -67,7 +73,11 @@ private:
     void DrawTrails(const FramePlan& plan);
     void DrawUi(const UiDrawList& ui, const UiAtlas* atlas);
     void RunImmediateMode(const std::vector<std::function<void()>>& drawers, int dw, int dh);
+    // The first OpenGL error of the run, logged once.
+    void CheckGlError();
+    void DropImmediateModeErrors();
 
+    GlProfile profile_ = GlProfile::Desktop;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool videoStarted_ = false;
@@ -129,7 +139,6 @@ private:
 };
 
 // The factory the desktop module registers for RenderSystem, which needs no GL headers.
-std::unique_ptr<RenderBackend> CreateGlBackend(bool offscreenDriver, int width, int height,
-                                               const std::string& title, bool vsync);
+std::unique_ptr<RenderBackend> CreateGlBackend(bool offscreenDriver, const RenderWindowOptions& options);
 
 }  // namespace engine

@@ -170,24 +170,24 @@ void main() {
 
 std::string WorldVertexSource(WorldShading shading) {
     const bool pixel = shading == WorldShading::PerPixel;
-    return std::string("#version 330 core\n#define FLAT ") + (shading == WorldShading::Flat ? "1" : "0") +
-           "\n" + kWorldInputs + (pixel ? kPixelVertex : std::string(kCandyLight) + kVertexLitVertex);
+    return std::string("#define FLAT ") + (shading == WorldShading::Flat ? "1" : "0") + "\n" + kWorldInputs +
+           (pixel ? kPixelVertex : std::string(kCandyLight) + kVertexLitVertex);
 }
 
 std::string WorldFragmentSource(WorldShading shading) {
     switch (shading) {
         case WorldShading::PerPixel:
-            return std::string("#version 330 core\n") + kCandyLight + kSurface + kPixelFragment;
+            return std::string(kCandyLight) + kSurface + kPixelFragment;
         case WorldShading::Textured:
-            return std::string("#version 330 core\n#define FLAT 0\n") + kSurface + kVertexLitFragment;
+            return std::string("#define FLAT 0\n") + kSurface + kVertexLitFragment;
         case WorldShading::Flat:
             break;
     }
-    return std::string("#version 330 core\n#define FLAT 1\n") + kVertexLitFragment;
+    return std::string("#define FLAT 1\n") + kVertexLitFragment;
 }
 
 // One triangle over the whole viewport; v_screen runs 0..1 across and up the view.
-const char* const kBackgroundVertex = R"(#version 330 core
+const char* const kBackgroundVertex = R"(
 out vec2 v_screen;
 uniform float u_depth;  // 1: behind everything drawn (the far plane), tested against the scene
 void main() {
@@ -197,7 +197,7 @@ void main() {
 }
 )";
 
-const char* const kBackgroundFragment = R"(#version 330 core
+const char* const kBackgroundFragment = R"(
 in vec2 v_screen;
 uniform vec4 u_top;
 uniform vec4 u_bottom;
@@ -220,7 +220,7 @@ void main() {
 }
 )";
 
-const char* const kUiVertex = R"(#version 330 core
+const char* const kUiVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
@@ -234,7 +234,7 @@ void main() {
 }
 )";
 
-const char* const kUiFragment = R"(#version 330 core
+const char* const kUiFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform bool u_hasTexture;
@@ -271,10 +271,19 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
 }
 }  // namespace
 
-GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+std::string ShaderHeader(GlProfile profile) {
+    // ES stages have no default float precision in the fragment stage: high everywhere, which every
+    // ES 3.0 device has, so both profiles compute alike.
+    return profile == GlProfile::Es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                    : "#version 330 core\n";
+}
+
+GLuint BuildProgram(GlProfile profile, const std::string& vertex, const std::string& fragment,
+                    std::string& error) {
+    const std::string header = ShaderHeader(profile);
+    GLuint vs = Compile(GL_VERTEX_SHADER, (header + vertex).c_str(), error);
     if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, (header + fragment).c_str(), error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

@@ -1,11 +1,15 @@
 #pragma once
 // The GLSL programs of the GL backend and the function that builds them: the world program (lit or
 // unlit instanced meshes, sprites, billboards and ribbons), the full-screen backdrop gradient, and
-// the interface's 2D canvas.
+// the interface's 2D canvas. One set of sources serves desktop GL 3.3 core and OpenGL ES 3.0: only
+// the first lines differ (the version, and for ES the default precisions), which BuildProgram
+// puts in front.
 
 #include <epoxy/gl.h>
 
 #include <string>
+
+#include "platform/render/GlProfile.h"
 
 namespace engine::gl {
 
@@ -20,7 +24,12 @@ extern const char* const kBackgroundFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
-// Compiles and links a program; 0 (and `error` filled) on failure.
-GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error);
+// The lines every stage of the profile starts with.
+std::string ShaderHeader(GlProfile profile);
+
+// Compiles and links a program from sources without their header; 0 (and `error` filled) on
+// failure.
+GLuint BuildProgram(GlProfile profile, const std::string& vertex, const std::string& fragment,
+                    std::string& error);
 
 }  // namespace engine::gl
