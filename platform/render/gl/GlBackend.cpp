@@ -233,6 +233,10 @@ bool GlBackend::BuildPrograms(std::string& error) {
     if (!backgroundProgram_) return false;
     uiProgram_ = gl::BuildProgram(profile_, gl::kUiVertex, gl::kUiFragment, error);
     if (!uiProgram_) return false;
+    copyProgram_ = gl::BuildProgram(profile_, gl::kBackgroundVertex, gl::kCopyFragment, error);
+    if (!copyProgram_) return false;
+    copy_ = {glGetUniformLocation(copyProgram_, "u_texture"), glGetUniformLocation(copyProgram_, "u_origin"),
+             glGetUniformLocation(copyProgram_, "u_depth")};
     auto b = [&](const char* n) { return glGetUniformLocation(backgroundProgram_, n); };
     background_ = {b("u_top"),     b("u_bottom"), b("u_tint"),  b("u_hasTexture"), b("u_alphaOnly"),
                    b("u_texture"), b("u_uvRect"), b("u_cover"), b("u_depth")};
@@ -268,6 +272,9 @@ GlBackend::~GlBackend() {
         GLuint samplers[] = {flatSampler_, flatRepeatSampler_};
         glDeleteSamplers(2, samplers);
         glDeleteProgram(backgroundProgram_);
+        glDeleteProgram(copyProgram_);
+        glDeleteFramebuffers(1, &backdrop_.fbo);
+        glDeleteTextures(1, &backdrop_.color);
         glDeleteProgram(uiProgram_);
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
@@ -312,6 +319,7 @@ void GlBackend::DestroyTargets() {
     msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
     sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
     targetW_ = targetH_ = sceneW_ = sceneH_ = 0;
+    targetsMade_ = false;
 }
 
 void GlBackend::EnsureTargets(int w, int h) {
@@ -320,27 +328,16 @@ void GlBackend::EnsureTargets(int w, int h) {
     const QualityLevel& level = QualityLevels::Current();
     const int wanted = level.multisampling;
     const float scale = std::clamp(level.renderScale, 0.25f, 1.0f);
-    if (w == targetW_ && h == targetH_ && resolveFbo_ && wanted == wantedSamples_ && scale == targetScale_)
+    if (w == targetW_ && h == targetH_ && targetsMade_ && wanted == wantedSamples_ && scale == targetScale_)
         return;
     DestroyTargets();
+    targetsMade_ = true;
     wantedSamples_ = wanted;
     targetScale_ = scale;
     targetW_ = w;
     targetH_ = h;
     sceneW_ = scale < 1 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale))) : w;
     sceneH_ = scale < 1 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale))) : h;
-    glGenTextures(1, &resolveColor_);
-    glBindTexture(GL_TEXTURE_2D, resolveColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenRenderbuffers(1, &resolveDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glGenFramebuffers(1, &resolveFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
 
     // Drawn smaller, the round gets a target of its own, stretched over the window's afterwards; the
     // interface is drawn at the window's size over it, so captions stay sharp. Without one the round
@@ -357,6 +354,26 @@ void GlBackend::EnsureTargets(int w, int h) {
     samples_ = std::min(wanted, static_cast<int>(maxSamples));
     if (samples_ <= 1 || !MakeRenderTarget(sceneW_, sceneH_, samples_, msaaFbo_, msaaColor_, msaaDepth_))
         samples_ = 0;
+    // A frame drawn at the window's size without multisampling goes straight into the window's back
+    // buffer, which keeps it until the next frame's swap: a screenshot reads it there. Only the
+    // others need a kept target of the window's size to be resolved or stretched into.
+    if (!sceneFbo_ && !msaaFbo_) {
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    glGenTextures(1, &resolveColor_);
+    glBindTexture(GL_TEXTURE_2D, resolveColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &resolveDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -545,19 +562,52 @@ void GlBackend::BindTexture(GLint hasLoc, GLint alphaLoc, const std::shared_ptr<
     if (!id) glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void GlBackend::DrawBackground(const FramePlan& plan, int vw, int vh, bool behindScene) {
-    glUseProgram(backgroundProgram_);
-    // Behind a scene already drawn, at the far plane: only the pixels the scene left are shaded.
-    if (behindScene) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-    } else {
-        glDisable(GL_DEPTH_TEST);
+bool GlBackend::BackdropKey::operator==(const BackdropKey& o) const {
+    auto same = [](const Color& a, const Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    return w == o.w && h == o.h && same(top, o.top) && same(bottom, o.bottom) && same(tint, o.tint) &&
+           texture == o.texture && textureVersion == o.textureVersion && uv.x == o.uv.x && uv.y == o.uv.y &&
+           uv.width == o.uv.width && uv.height == o.uv.height && aspect == o.aspect;
+}
+
+void GlBackend::PaintBackdrop(const FramePlan& plan, int vw, int vh) {
+    BackdropKey key;
+    key.w = vw;
+    key.h = vh;
+    key.top = plan.backgroundTop;
+    key.bottom = plan.backgroundBottom;
+    key.tint = plan.backgroundTint;
+    if (plan.backgroundTexture && plan.backgroundTexture->IsAlive()) {
+        key.texture = plan.backgroundTexture->instanceId();
+        key.textureVersion = plan.backgroundTexture->version();
     }
-    glUniform1f(background_.depth, behindScene ? 1.0f : 0.0f);
+    key.uv = plan.backgroundUv;
+    key.aspect = plan.backgroundAspect;
+    if (backdrop_.fbo && key == backdrop_.key) return;
+    if (!backdrop_.fbo || backdrop_.key.w != vw || backdrop_.key.h != vh) {
+        if (!backdrop_.fbo) {
+            glGenFramebuffers(1, &backdrop_.fbo);
+            glGenTextures(1, &backdrop_.color);
+        }
+        glBindTexture(GL_TEXTURE_2D, backdrop_.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, vw, vh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, backdrop_.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdrop_.color, 0);
+    }
+    backdrop_.key = key;
+    glBindFramebuffer(GL_FRAMEBUFFER, backdrop_.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, vw, vh);
+    glUseProgram(backgroundProgram_);
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Opaque);
+    glUniform1f(background_.depth, 0.0f);
     auto set = [](GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); };
     set(background_.top, plan.backgroundTop);
     set(background_.bottom, plan.backgroundBottom);
@@ -579,6 +629,27 @@ void GlBackend::DrawBackground(const FramePlan& plan, int vw, int vh, bool behin
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindSampler(0, 0);
+}
+
+void GlBackend::DrawBackground(int vx, int vy, bool behindScene) {
+    glUseProgram(copyProgram_);
+    // Behind a scene already drawn, at the far plane: only the pixels the scene left are filled.
+    if (behindScene) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glUniform1f(copy_.depth, behindScene ? 1.0f : 0.0f);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Opaque);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, backdrop_.color);
+    glUniform1i(copy_.texture, 0);
+    glUniform2i(copy_.origin, vx, vy);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void GlBackend::DrawBatches(const std::vector<MeshBatch>& batches, bool opaquePass) {
@@ -761,8 +832,15 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
         return smaller ? static_cast<int>(std::lround(static_cast<float>(v) * k)) : v;
     };
     const int sx = part(vx), sy = part(vy), sw = std::max(1, part(vw)), sh = std::max(1, part(vh));
+    const bool direct = !resolveFbo_;
+    if (plan.hasBackground) PaintBackdrop(plan, sw, sh);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : smaller ? sceneFbo_ : resolveFbo_);
+    // The frame before this one goes to the window now, and this one is flushed at its end: the
+    // driver finishes drawing it while the game works out the next frame and the loop waits for its
+    // time, instead of the game waiting at the swap. (A software rasteriser draws on its own threads;
+    // a GPU likewise.) The window shows each frame one frame later.
+    if (direct && presentPending_) SDL_GL_SwapWindow(window_);
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : msaaFbo_ ? msaaFbo_ : smaller ? sceneFbo_ : resolveFbo_);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sceneW_, sceneH_);
     glDepthMask(GL_TRUE);
@@ -782,7 +860,7 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(InstanceData)),
                      plan.instances.data(), GL_STREAM_DRAW);
     }
-    if (plan.hasBackground && !plan.hasCamera) DrawBackground(plan, sw, sh, false);
+    if (plan.hasBackground && !plan.hasCamera) DrawBackground(sx, sy, false);
     if (plan.hasCamera) {
         for (WorldProgram* p : {&vertexLit_, &flatLit_, &pixelLit_}) SetWorldUniforms(*p, plan);
         world_ = nullptr;
@@ -794,7 +872,7 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
         glDepthMask(GL_TRUE);
         DrawBatches(plan.opaque, true);
         if (plan.hasBackground) {
-            DrawBackground(plan, sw, sh, true);
+            DrawBackground(sx, sy, true);
             world_ = nullptr;
         }
         glDepthMask(GL_FALSE);
@@ -833,15 +911,14 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
         glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    // The frame before this one goes to the window only now, and this one's copy to the window's
-    // buffer is flushed at once: the driver finishes drawing it while the game works out the next
-    // frame and the loop waits for its time, instead of the game waiting at the swap. (A software
-    // rasteriser draws on its own threads; a GPU likewise.) The window shows each frame one frame
-    // later; the kept target, and so a screenshot, always has the frame just drawn.
-    if (presentPending_) SDL_GL_SwapWindow(window_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Through a kept target, the frame is copied to the window's back buffer after the swap that
+    // shows the one before it; the kept target, and so a screenshot, has the frame just drawn.
+    if (!direct) {
+        if (presentPending_) SDL_GL_SwapWindow(window_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFlush();
     presentPending_ = true;
@@ -852,11 +929,13 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
 }
 
 bool GlBackend::Screenshot(const std::string& pngPath) {
-    if (!drewFrame_ || !resolveFbo_) return false;
+    if (!drewFrame_ || !targetsMade_) return false;
     SDL_GL_MakeCurrent(window_, context_);
     const int w = targetW_, h = targetH_;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+    // The frame drawn last: in the kept target, or still in the window's back buffer.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    if (!resolveFbo_) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

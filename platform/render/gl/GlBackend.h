@@ -1,10 +1,11 @@
 #pragma once
 // The windowed backend: an SDL2 window with an OpenGL 3.3 core or OpenGL ES 3.0 context (through
-// libepoxy; the same shaders and draw calls on both), Dear ImGui on top. Each frame is drawn into an
-// off-screen target (multisampled when the driver offers it), resolved into a kept colour buffer, and copied
-// to the window, which shows it at the next frame's swap; a screenshot can read the last frame at any time.
-// Meshes and textures are uploaded on first use and again when their version changes; copies of a mesh are
-// drawn instanced.
+// libepoxy; the same shaders and draw calls on both), Dear ImGui on top. A frame at the window's size
+// is drawn straight into the window's back buffer; one that is multisampled or drawn smaller goes
+// through off-screen targets into a kept colour buffer, which is copied to the window. The window
+// shows each frame at the next frame's swap, so a screenshot can read the last frame until then.
+// Meshes and textures are uploaded on first use and again when their version changes; copies of a
+// mesh are drawn instanced.
 
 #include <epoxy/gl.h>
 
@@ -68,7 +69,11 @@ private:
 
     void SetBlend(BlendMode b);
     void BindTexture(GLint hasLoc, GLint alphaLoc, const std::shared_ptr<Texture>& texture);
-    void DrawBackground(const FramePlan& plan, int vw, int vh, bool behindScene);
+    // The backdrop (gradient and pattern) is painted into a texture of the view's size only when
+    // what it shows changes, and copied into each frame: a software rasteriser spends a third of
+    // the shading of a full-screen gradient with a filtered pattern on the plain copy.
+    void PaintBackdrop(const FramePlan& plan, int vw, int vh);
+    void DrawBackground(int vx, int vy, bool behindScene);
     void DrawBatches(const std::vector<MeshBatch>& batches, bool opaquePass);
     void DrawTrails(const FramePlan& plan);
     void DrawUi(const UiDrawList& ui, const UiAtlas* atlas);
@@ -95,7 +100,22 @@ private:
     WorldProgram vertexLit_{}, flatLit_{}, pixelLit_{};
     WorldProgram* world_ = &vertexLit_;  // the program in use while drawing the world
     bool perPixel_ = false;
-    GLuint backgroundProgram_ = 0, uiProgram_ = 0;
+    GLuint backgroundProgram_ = 0, copyProgram_ = 0, uiProgram_ = 0;
+    struct {
+        GLint texture, origin, depth;
+    } copy_{};
+    struct BackdropKey {
+        int w = 0, h = 0;
+        Color top, bottom, tint;
+        uint64_t texture = 0, textureVersion = 0;
+        Rect uv;
+        float aspect = 0;
+        bool operator==(const BackdropKey& o) const;
+    };
+    struct {
+        GLuint fbo = 0, color = 0;
+        BackdropKey key;
+    } backdrop_;
     void UseWorld(WorldProgram& p);
     WorldProgram& WorldFor(const MeshBatch& b, bool textured);
     void SetWorldUniforms(WorldProgram& p, const FramePlan& plan);
@@ -117,8 +137,9 @@ private:
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
     int targetW_ = 0, targetH_ = 0, samples_ = 0;
-    int wantedSamples_ = -1;  // what the quality level asked for when the targets were made
-    float targetScale_ = 1;   // ... and the share of the window's size the round is drawn at
+    bool targetsMade_ = false;  // for the drawable's size and the quality level in force
+    int wantedSamples_ = -1;    // what the quality level asked for when the targets were made
+    float targetScale_ = 1;     // ... and the share of the window's size the round is drawn at
     // The round's target when it is drawn smaller than the window (none at full size).
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneW_ = 0, sceneH_ = 0;

@@ -220,6 +220,16 @@ void main() {
 }
 )";
 
+// The kept backdrop copied pixel for pixel into the view: one fetch, no filtering, no arithmetic.
+const char* const kCopyFragment = R"(
+uniform sampler2D u_texture;
+uniform ivec2 u_origin;  // the view's lower left corner in the target
+out vec4 o_color;
+void main() {
+    o_color = texelFetch(u_texture, ivec2(gl_FragCoord.xy) - u_origin, 0);
+}
+)";
+
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;

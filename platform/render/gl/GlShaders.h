@@ -21,6 +21,7 @@ std::string WorldFragmentSource(WorldShading shading);
 
 extern const char* const kBackgroundVertex;
 extern const char* const kBackgroundFragment;
+extern const char* const kCopyFragment;  // with kBackgroundVertex
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
