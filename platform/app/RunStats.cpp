@@ -16,6 +16,10 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// When the program's own start-up code began (its static objects are made before main runs; the
+// loader's work before them is not counted).
+const SteadyClock::time_point kProgramStart = SteadyClock::now();
+
 // The value below which a share p of the samples lie (nearest rank).
 double Percentile(std::vector<float> v, double p) {
     if (v.empty()) return 0;
@@ -52,6 +56,7 @@ void RunStats::EndFrame(Engine& engine) {
         sceneStart_ = frameStart_;
         sceneGameTime_ = engine.clock().time - engine.clock().deltaTime;
     }
+    if (frameMs_.empty()) firstEnd_ = lastEnd_;
     frameMs_.push_back(std::chrono::duration<float, std::milli>(lastEnd_ - frameStart_).count());
     endSeconds_.push_back(std::chrono::duration<double>(lastEnd_ - firstStart_).count());
     stepsBefore_.push_back(stepMs_.size());
@@ -130,6 +135,16 @@ std::string RunStats::Report() const {
                   s.p99Ms, s.maxMs, s.drawCalls, s.maxDrawCalls, s.triangles, s.stepMeanMs, s.stepP99Ms,
                   static_cast<long long>(s.steps), s.peakMB);
     std::string out = buf;
+    if (!frameMs_.empty()) {
+        // A window shows its first frame as that frame ends; a tool outside can set the stamp
+        // against the moment it started the process.
+        std::snprintf(buf, sizeof buf,
+                      "stats: first frame %.1f ms after the program began, ended at %.6f s of the steady "
+                      "clock\n",
+                      std::chrono::duration<double, std::milli>(firstEnd_ - kProgramStart).count(),
+                      std::chrono::duration<double>(firstEnd_.time_since_epoch()).count());
+        out += buf;
+    }
     if (!s.scene.empty()) {
         std::snprintf(buf, sizeof buf,
                       "stats: scene \"%s\" from its first frame: game time %.3f s in %.3f s of wall time "

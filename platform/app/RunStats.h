@@ -53,7 +53,7 @@ public:
 
 private:
     bool countDraws_;
-    std::chrono::steady_clock::time_point frameStart_, firstStart_, lastEnd_;
+    std::chrono::steady_clock::time_point frameStart_, firstStart_, firstEnd_, lastEnd_;
     std::vector<float> frameMs_;
     std::vector<double> endSeconds_;  // each frame's end, from the first frame's start
     std::vector<int> drawCalls_;      // per frame counted, -1 where not

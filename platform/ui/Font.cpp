@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
+#include "platform/core/BuildCache.h"
 #include "platform/core/Log.h"
 #include "platform/core/MappedFile.h"
 
@@ -60,6 +63,14 @@ std::shared_ptr<Font> Font::Default(FontStyle style) {
         if (std::shared_ptr<Font> face = Load(DisplayFace())) return face;
     return Load(std::string(kFontDir) +
                 (style == FontStyle::Normal ? "DejaVuSans.ttf" : "DejaVuSans-Bold.ttf"));
+}
+
+size_t Font::faceHash() const {
+    if (!faceHash_ && face_->file)
+        faceHash_ = std::hash<std::string_view>{}(std::string_view(
+                        reinterpret_cast<const char*>(face_->file->data()), face_->file->size())) |
+                    1;
+    return faceHash_;
 }
 
 float Font::Scale(float size) const {
@@ -160,7 +171,69 @@ void GrowGlyph(const stbtt_fontinfo& info, int index, float scale, int pad, floa
     stbtt_FreeSDF(field, info.userdata);
 }
 
+// The outlines' coverage maps of one face, size and width, kept in the build cache: making them
+// from distance fields is the slow part of a caption's first drawing, and every start draws the
+// same captions. Loaded whole on first use, stored again (whole) once new ones were made.
+struct FieldSet {
+    std::string key, recipe;
+    bool loaded = false, changed = false;
+    std::unordered_map<int, std::vector<unsigned char>> maps;  // codepoint -> w * h bytes
+};
+
+std::map<std::string, FieldSet>& FieldSets() {
+    static std::map<std::string, FieldSet> sets;
+    return sets;
+}
+
+FieldSet& FieldSetOf(const Font& font, size_t faceHash, int pixelSize, int steps) {
+    const std::string key =
+        "glyph outlines " + font.name() + " " + std::to_string(pixelSize) + " " + std::to_string(steps);
+    FieldSet& set = FieldSets()[key];
+    if (set.loaded) return set;
+    set.loaded = true;
+    set.key = key;
+    // The face's bytes and the making below: another face file or other code makes other maps.
+    set.recipe = "outline coverage 1, face " + std::to_string(faceHash);
+    BuildCache* cache = BuildCache::Current();
+    if (!cache) return set;
+    const auto bytes = cache->Load(key, set.recipe);
+    if (!bytes) return set;
+    // Entries: codepoint, byte count (4 bytes each, little end first), then the bytes.
+    auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>((*bytes)[at]) | static_cast<uint32_t>((*bytes)[at + 1]) << 8 |
+               static_cast<uint32_t>((*bytes)[at + 2]) << 16 | static_cast<uint32_t>((*bytes)[at + 3]) << 24;
+    };
+    for (size_t at = 0; at + 8 <= bytes->size();) {
+        const int codepoint = static_cast<int>(u32(at));
+        const size_t n = u32(at + 4);
+        at += 8;
+        if (n > bytes->size() - at) break;
+        set.maps[codepoint].assign(bytes->begin() + static_cast<std::ptrdiff_t>(at),
+                                   bytes->begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    }
+    return set;
+}
+
 }  // namespace
+
+void GlyphAtlas::KeepNewOutlines() {
+    BuildCache* cache = BuildCache::Current();
+    for (auto& [key, set] : FieldSets()) {
+        if (!set.changed || !cache) continue;
+        set.changed = false;
+        std::vector<uint8_t> out;
+        auto put = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        };
+        for (const auto& [codepoint, map] : set.maps) {
+            put(static_cast<uint32_t>(codepoint));
+            put(static_cast<uint32_t>(map.size()));
+            out.insert(out.end(), map.begin(), map.end());
+        }
+        cache->Store(set.key, set.recipe, out);
+    }
+}
 
 const AtlasGlyph& GlyphAtlas::Get(int codepoint) {
     return Outlined(codepoint, 0);
@@ -189,8 +262,17 @@ const AtlasGlyph& GlyphAtlas::Outlined(int codepoint, float width) {
             std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
             if (steps == 0)
                 stbtt_MakeGlyphBitmap(&info, bitmap.data(), w, h, w, scale, scale, index);
-            else
-                GrowGlyph(info, index, scale, pad, static_cast<float>(steps) / 8, w, h, bitmap.data());
+            else {
+                FieldSet& set = FieldSetOf(font_, font_.faceHash(), pixelSize_, steps);
+                std::vector<unsigned char>& kept = set.maps[codepoint];
+                if (kept.size() != bitmap.size()) {
+                    GrowGlyph(info, index, scale, pad, static_cast<float>(steps) / 8, w, h, bitmap.data());
+                    kept = bitmap;
+                    set.changed = true;
+                } else {
+                    bitmap = kept;
+                }
+            }
             auto& px = texture_->mutablePixels();
             const int tw = texture_->width();
             for (int row = 0; row < h; ++row) {

@@ -44,6 +44,9 @@ public:
     const AtlasGlyph& Outlined(int codepoint, float width);
     // How much farther an outline of `width` reaches than its glyph's box, in whole pixels.
     int Pad(float width) const;
+    // Writes the outlines made since the last call to the build cache, for the next start to read
+    // instead of making them again (the interface calls it after each frame it draws).
+    static void KeepNewOutlines();
     // The texture grows (a new, taller one) when it fills up, so take it after the glyphs.
     const std::shared_ptr<Texture>& texture() const { return texture_; }
 
@@ -87,6 +90,8 @@ public:
     float Kerning(int left, int right, float size) const;
 
     GlyphAtlas& Atlas(int pixelSize);
+    // A hash of the face file's bytes: what the outlines kept for it were made from.
+    size_t faceHash() const;
 
 private:
     friend class GlyphAtlas;
@@ -97,6 +102,7 @@ private:
     std::unique_ptr<Face> face_;
     std::string name_;
     bool valid_ = false;
+    mutable size_t faceHash_ = 0;
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
     mutable std::unordered_map<int, int> glyphIndex_;
     std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;

@@ -1,5 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/ui/Font.h"
+
 #include <algorithm>
 
 #include "platform/render/RenderSystem.h"
@@ -536,6 +538,8 @@ void UiSystem::RefreshPrimary() {
 void UiSystem::Render() {
     EnsureOverlay();
     TrackTransitions();
+    // The outlines the last frame's captions made, kept for the next start.
+    GlyphAtlas::KeepNewOutlines();
 }
 
 void UiSystem::EnsureOverlay() {

@@ -215,12 +215,13 @@ bool GlBackend::Init(bool offscreenDriver, int width, int height, const std::str
 
 bool GlBackend::BuildPrograms(std::string& error) {
     using gl::WorldShading;
-    for (auto [program, shading] :
-         {std::pair{&vertexLit_, WorldShading::Textured}, std::pair{&flatLit_, WorldShading::Flat},
-          std::pair{&pixelLit_, WorldShading::PerPixel}}) {
+    for (auto [program, shading, name] :
+         {std::tuple{&vertexLit_, WorldShading::Textured, "world textured"},
+          std::tuple{&flatLit_, WorldShading::Flat, "world flat"},
+          std::tuple{&pixelLit_, WorldShading::PerPixel, "world per pixel"}}) {
         WorldProgram& p = *program;
-        p.id = gl::BuildProgram(profile_, gl::WorldVertexSource(shading), gl::WorldFragmentSource(shading),
-                                error);
+        p.id = gl::BuildProgram(profile_, name, gl::WorldVertexSource(shading),
+                                gl::WorldFragmentSource(shading), error);
         if (!p.id) return false;
         auto w = [&](const char* n) { return glGetUniformLocation(p.id, n); };
         p.viewProj = w("u_viewProj"), p.lit = w("u_lit"), p.hasTexture = w("u_hasTexture");
@@ -229,11 +230,13 @@ bool GlBackend::BuildPrograms(std::string& error) {
         p.ambient = w("u_ambient"), p.rimColor = w("u_rimColor"), p.rimStrength = w("u_rimStrength");
         p.rimPower = w("u_rimPower"), p.specular = w("u_specular");
     }
-    backgroundProgram_ = gl::BuildProgram(profile_, gl::kBackgroundVertex, gl::kBackgroundFragment, error);
+    backgroundProgram_ =
+        gl::BuildProgram(profile_, "backdrop", gl::kBackgroundVertex, gl::kBackgroundFragment, error);
     if (!backgroundProgram_) return false;
-    uiProgram_ = gl::BuildProgram(profile_, gl::kUiVertex, gl::kUiFragment, error);
+    uiProgram_ = gl::BuildProgram(profile_, "interface", gl::kUiVertex, gl::kUiFragment, error);
     if (!uiProgram_) return false;
-    copyProgram_ = gl::BuildProgram(profile_, gl::kBackgroundVertex, gl::kCopyFragment, error);
+    copyProgram_ =
+        gl::BuildProgram(profile_, "backdrop copy", gl::kBackgroundVertex, gl::kCopyFragment, error);
     if (!copyProgram_) return false;
     copy_ = {glGetUniformLocation(copyProgram_, "u_texture"), glGetUniformLocation(copyProgram_, "u_origin"),
              glGetUniformLocation(copyProgram_, "u_depth")};
@@ -921,7 +924,9 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFlush();
-    presentPending_ = true;
+    // The first frame is shown at once: a window that opens waits for nothing more.
+    presentPending_ = frames_ > 0;
+    if (!presentPending_) SDL_GL_SwapWindow(window_);
     drewFrame_ = true;
 
     CheckGlError();

@@ -1,6 +1,9 @@
 #include "platform/render/gl/GlShaders.h"
 
+#include <cstring>
 #include <vector>
+
+#include "platform/core/BuildCache.h"
 
 namespace engine::gl {
 
@@ -288,9 +291,77 @@ std::string ShaderHeader(GlProfile profile) {
                                     : "#version 330 core\n";
 }
 
-GLuint BuildProgram(GlProfile profile, const std::string& vertex, const std::string& fragment,
-                    std::string& error) {
+namespace {
+
+// Whether the driver hands out linked programs as binaries it can take back.
+bool DriverKeepsBinaries(GlProfile profile) {
+    if (profile == GlProfile::Desktop && epoxy_gl_version() < 41 &&
+        !epoxy_has_gl_extension("GL_ARB_get_program_binary"))
+        return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+}
+
+// What a kept binary is good for: these sources on this driver (a new driver, or new sources, make
+// it stale, and the program is built again).
+std::string BinaryRecipe(const std::string& vertex, const std::string& fragment) {
+    std::string recipe;
+    for (GLenum e : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION}) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(e));
+        recipe += (text ? text : "") + std::string("\n");
+    }
+    return recipe + vertex + "\n--\n" + fragment;
+}
+
+bool Linked(GLuint p) {
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    return ok != 0;
+}
+
+// The program from a kept binary, or 0 when there is none or the driver refuses it.
+GLuint FromBinary(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() <= sizeof(GLenum)) return 0;
+    GLenum format = 0;
+    std::memcpy(&format, bytes.data(), sizeof format);
+    GLuint p = glCreateProgram();
+    glProgramBinary(p, format, bytes.data() + sizeof format,
+                    static_cast<GLsizei>(bytes.size() - sizeof format));
+    if (glGetError() == GL_NO_ERROR && Linked(p)) return p;
+    glDeleteProgram(p);
+    return 0;
+}
+
+void KeepBinary(BuildCache& cache, const std::string& key, const std::string& recipe, GLuint p) {
+    GLint length = 0;
+    glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    std::vector<uint8_t> bytes(sizeof(GLenum) + static_cast<size_t>(length));
+    GLenum format = 0;
+    GLsizei written = 0;
+    glGetProgramBinary(p, length, &written, &format, bytes.data() + sizeof format);
+    if (glGetError() != GL_NO_ERROR || written <= 0) return;
+    std::memcpy(bytes.data(), &format, sizeof format);
+    bytes.resize(sizeof(GLenum) + static_cast<size_t>(written));
+    cache.Store(key, recipe, bytes);
+}
+
+}  // namespace
+
+GLuint BuildProgram(GlProfile profile, const std::string& name, const std::string& vertex,
+                    const std::string& fragment, std::string& error) {
     const std::string header = ShaderHeader(profile);
+    // A start with the build cache reads the driver's own binary of each program it linked before,
+    // instead of compiling and linking again (most of a first frame's wait on a software driver).
+    BuildCache* cache = DriverKeepsBinaries(profile) ? BuildCache::Current() : nullptr;
+    const std::string key = "gl-program " + name + (profile == GlProfile::Es ? " es" : " desktop");
+    std::string recipe;
+    if (cache) {
+        recipe = BinaryRecipe(header + vertex, header + fragment);
+        if (auto bytes = cache->Load(key, recipe))
+            if (GLuint p = FromBinary(*bytes)) return p;
+    }
     GLuint vs = Compile(GL_VERTEX_SHADER, (header + vertex).c_str(), error);
     if (!vs) return 0;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, (header + fragment).c_str(), error);
@@ -301,12 +372,11 @@ GLuint BuildProgram(GlProfile profile, const std::string& vertex, const std::str
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
+    if (cache) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
+    if (!Linked(p)) {
         GLint len = 0;
         glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
@@ -315,6 +385,7 @@ GLuint BuildProgram(GlProfile profile, const std::string& vertex, const std::str
         glDeleteProgram(p);
         return 0;
     }
+    if (cache) KeepBinary(*cache, key, recipe, p);
     return p;
 }
 

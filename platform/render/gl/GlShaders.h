@@ -29,8 +29,9 @@ extern const char* const kUiFragment;
 std::string ShaderHeader(GlProfile profile);
 
 // Compiles and links a program from sources without their header; 0 (and `error` filled) on
-// failure.
-GLuint BuildProgram(GlProfile profile, const std::string& vertex, const std::string& fragment,
-                    std::string& error);
+// failure. Where the driver gives out program binaries, the linked program is kept in the build
+// cache under `name` and read back from there by later starts.
+GLuint BuildProgram(GlProfile profile, const std::string& name, const std::string& vertex,
+                    const std::string& fragment, std::string& error);
 
 }  // namespace engine::gl
