@@ -261,6 +261,7 @@ private:
         misread_.clear();
         pending_ = Action::None;
         releasedAt_ = -1e9;
+        tapGap_ = 0;
     }
 
     void Play(double now) {
@@ -290,14 +291,21 @@ private:
     }
 
     void Decide(double now) {
+        if (skill_.style == AutoplaySkill::Style::Holds) {
+            if (!holding_) Press(now);
+            return;
+        }
+        if (skill_.style == AutoplaySkill::Style::Taps) {
+            Tap(now);
+            return;
+        }
         // An action decided earlier comes when the player's reaction allows it.
         if (pending_ != Action::None) {
             if (now < pendingAt_) return;
             const Action a = pending_;
             pending_ = Action::None;
             if (a == Action::Press && !holding_) {
-                if (!started_) started_ = true, startedAt_ = now;
-                Hold(true, now);
+                Press(now);
                 return;
             }
             if (a == Action::Release && holding_) {
@@ -362,6 +370,25 @@ private:
             tapAt_ = now + react + std::max(holdFor_, r.deadly - delay - skill_.stopEarly) +
                      Draw(skill_.liftMin, skill_.liftMax) + Normal(skill_.timing);
         Plan(Action::Press, now + react);
+    }
+
+    void Press(double now) {
+        if (!started_) started_ = true, startedAt_ = now;
+        Hold(true, now);
+    }
+
+    // The tapper's rhythm: a press of a finger's length, a pause, and again, blind to the tower.
+    void Tap(double now) {
+        if (holding_) {
+            if (now - pressedAt_ >= holdFor_) {
+                Hold(false, now);
+                tapGap_ = Draw(skill_.gapMin, skill_.gapMax);
+            }
+            return;
+        }
+        if (now - releasedAt_ < tapGap_) return;
+        holdFor_ = Draw(skill_.holdMin, skill_.holdMax);
+        Press(now);
     }
 
     void Plan(Action a, double at) {
@@ -486,7 +513,7 @@ private:
     // The finger and the player's plan.
     bool holding_ = false;
     double pressedAt_ = 0, releasedAt_ = -1e9, lookedAt_ = 0;
-    float holdFor_ = 0;
+    float holdFor_ = 0, tapGap_ = 0;
     double tapAt_ = kNever;
     int smashedAtPress_ = 0;
     Action pending_ = Action::None;

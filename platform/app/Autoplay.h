@@ -11,9 +11,10 @@
 //
 // --autoplay-skill picks the player (AutoplaySkill): the perfect player, by default, or a simulated
 // human who reads only a little way ahead, reacts late, misreads some walls and presses for a
-// finger's length of time. A human's draws come from a generator of its own seeded by the run's
-// seed, so the same seed plays the same game, and the towers (drawn from the engine's generator)
-// are the same whoever plays them.
+// finger's length of time; or one who does not read the tower at all: the holder, who presses once
+// the round is in play and never lets go, or the tapper, who taps at a steady rhythm. A human's
+// draws come from a generator of its own seeded by the run's seed, so the same seed plays the same
+// game, and the towers (drawn from the engine's generator) are the same whoever plays them.
 //
 // The result pages ("GameWin", "GameOver") with their "NextButton" and "RestartButton" take it to
 // the next round, for --autoplay-levels rounds in all. Then it idles; a run without a script quits

@@ -6,8 +6,9 @@ namespace engine {
 
 namespace {
 
-// The simulated humans, slowest and least careful first.
-const std::array<AutoplaySkill, 3> kHumans = {{
+// The simulated humans: the three who read the tower, slowest and least careful first, then the two
+// who do not.
+const std::array<AutoplaySkill, 5> kHumans = {{
     {.name = "novice",
      .human = true,
      .reactMin = 0.18f,
@@ -62,9 +63,28 @@ const std::array<AutoplaySkill, 3> kHumans = {{
      .patience = 2.0f,
      .fireMargin = 0.3f,
      .margin = 0.04f},
+    // Puts a finger down as soon as the round is in play and keeps it there.
+    {.name = "holder", .style = AutoplaySkill::Style::Holds, .human = true},
+    // Presses of a finger's length, about two and a half a second, wherever the walls are.
+    {.name = "tapper",
+     .style = AutoplaySkill::Style::Taps,
+     .human = true,
+     .holdMin = 0.10f,
+     .holdMax = 0.15f,
+     .gapMin = 0.22f,
+     .gapMax = 0.30f},
 }};
 
 }  // namespace
+
+const std::vector<std::string>& AutoplaySkillNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out{"perfect"};
+        for (const AutoplaySkill& s : kHumans) out.push_back(s.name);
+        return out;
+    }();
+    return names;
+}
 
 std::optional<AutoplaySkill> FindAutoplaySkill(const std::string& name) {
     if (name == "perfect") {

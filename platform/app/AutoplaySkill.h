@@ -2,15 +2,22 @@
 // How the self-playing tool plays. The default is the perfect player: it reads the whole way down
 // and acts on the frame. The simulated humans of --autoplay-skill (novice, casual, expert) see the
 // tower only a little way ahead, take a human reaction time to press or to let go, sometimes take
-// a wall for a free part, and press for at least as long as a finger does.
+// a wall for a free part, and press for at least as long as a finger does. Two more never read the
+// tower at all, to show what reading it is worth: the holder presses once the round is in play and
+// never lets go, the tapper gives short presses at a steady rhythm.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 struct AutoplaySkill {
+    // Reads the tower and lets go before walls; keeps the finger down; taps in a rhythm.
+    enum class Style { Reads, Holds, Taps };
+
     std::string name = "perfect";
+    Style style = Style::Reads;
     bool human = false;
     // Seconds from seeing something to the finger moving, drawn afresh for every decision.
     float reactMin = 0, reactMax = 0;
@@ -28,8 +35,10 @@ struct AutoplaySkill {
     // be, drawn per floor for every look (a look lasts while a press does, or one bounce while the
     // player waits).
     float angleError = 0;
-    // The shortest press of a finger, drawn for every press.
+    // The shortest press of a finger, drawn for every press (the tapper's every press is this long).
     float holdMin = 0, holdMax = 0;
+    // The tapper's time between letting go and pressing again, drawn for every press.
+    float gapMin = 0, gapMax = 0;
     // The shortest pause between letting go and pressing again.
     float pause = 0;
     // A human presses when the way looks free for as long as it takes to press and let go again,
@@ -42,7 +51,10 @@ struct AutoplaySkill {
     float margin = 0;
 };
 
-// The skill of that name ("perfect", "novice", "casual", "expert"), or none.
+// The names of the skills, as --autoplay-skill takes them, the perfect player first.
+const std::vector<std::string>& AutoplaySkillNames();
+
+// The skill of that name (one of AutoplaySkillNames), or none.
 std::optional<AutoplaySkill> FindAutoplaySkill(const std::string& name);
 
 }  // namespace engine

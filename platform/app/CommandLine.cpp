@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/app/AppOptions.h"
+#include "platform/app/AutoplaySkill.h"
 #include "platform/core/OutsideValue.h"
 #include "platform/core/TextEscape.h"
 #include "platform/device/DeviceClock.h"
@@ -37,7 +38,8 @@ void PrintCommandLineError(const std::string& message) {
 int ParseCommandLine(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Spindle Crash 3D: drive the ball down the spinning tower", "spindle-crash"};
     cli.set_help_flag("-h,--help", "Show this help and exit");
-    cli.set_version_flag("--version", std::string("spindle-crash ") + SC_VERSION, "Show the version and exit");
+    cli.set_version_flag("--version", std::string("spindle-crash ") + SC_VERSION,
+                         "Show the version and exit");
     // The manual page is made from this text (its sections from the headings), so what the game
     // reads from its surroundings is told here too.
     cli.footer(
@@ -65,8 +67,13 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--autoplay", out.autoplay, "Play by itself");
     Checked levels;
     levels.Add(cli, "--autoplay-levels", "Rounds to autoplay (1 to 100000)");
-    cli.add_option("--autoplay-skill", out.autoplaySkill, "Autoplay as a simulated player: novice, casual or expert")
-        ->check(CLI::IsMember({"novice", "casual", "expert"}));
+    std::vector<std::string> skills = AutoplaySkillNames();
+    skills.erase(skills.begin());  // the perfect player is the one without the flag
+    std::string skillList;
+    for (size_t i = 0; i < skills.size(); ++i)
+        skillList += (i == 0 ? "" : i + 1 == skills.size() ? " or " : ", ") + skills[i];
+    cli.add_option("--autoplay-skill", out.autoplaySkill, "Autoplay as a simulated player: " + skillList)
+        ->check(CLI::IsMember(skills));
     cli.add_option("--log", out.logFile, "Write the engine log to this file");
     cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame");
     cli.add_option("--ads-config", out.adsConfig, "Address of the remote advert configuration");
@@ -77,7 +84,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
     Checked uptime;
     uptime.Add(cli, "--uptime", "Device up-time at start, in seconds");
     cli.add_flag("--debug-console", out.debugConsole, "Show the on-screen debug console");
-    cli.add_flag("--stats", out.stats, "Print frame times, draw calls, physics step time and peak memory at the end");
+    cli.add_flag("--stats", out.stats,
+                 "Print frame times, draw calls, physics step time and peak memory at the end");
     cli.add_option("--record", out.record, "Write the session's inputs to this file as a script");
     cli.add_option("--gl", out.gl, "OpenGL to draw with: desktop (3.3 core, else ES) or es (ES 3.0)")
         ->check(CLI::IsMember({"desktop", "es"}));
