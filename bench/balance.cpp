@@ -205,9 +205,15 @@ std::vector<Outcome> PlayAll(const std::string& game, const fs::path& scratch, c
     return Parallel<Outcome>(tasks.size(), jobs, [&](size_t i) { return Play(game, scratch, tasks[i]); });
 }
 
-// The coin skins' prices, from the data the game reads (its override, else the data beside the
-// game's directory): every skin but the plain ball, which is owned from the start.
-std::optional<std::vector<int>> CoinSkinPrices(const std::string& game) {
+// The shop as the game reads it (its data override, else the data beside the game's directory):
+// the coins of a fresh store and the coin skins' prices, cheapest first, every skin but the plain
+// ball, which is owned from the start.
+struct Shop {
+    int initialCoins = 0;
+    std::vector<int> prices;
+};
+
+std::optional<Shop> ReadShop(const std::string& game) {
     const char* over = std::getenv("SPINDLE_CRASH_RESOURCES");
     const fs::path data = over && *over
                               ? fs::path(over)
@@ -215,16 +221,18 @@ std::optional<std::vector<int>> CoinSkinPrices(const std::string& game) {
     std::ifstream in(data / "play_scene.json");
     const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
     if (!scene.is_object() || !scene.contains("shop") || !scene["shop"].is_object() ||
-        !scene["shop"].contains("prices") || !scene["shop"]["prices"].is_array())
+        !scene["shop"].contains("prices") || !scene["shop"]["prices"].is_array() ||
+        !scene.contains("initialCoins") || !scene["initialCoins"].is_number_integer())
         return std::nullopt;
-    std::vector<int> prices;
+    Shop shop;
+    shop.initialCoins = scene["initialCoins"].get<int>();
     for (size_t i = 1; i < scene["shop"]["prices"].size(); ++i) {
         const nlohmann::json& p = scene["shop"]["prices"][i];
         if (!p.is_number_integer()) return std::nullopt;
-        prices.push_back(p.get<int>());
+        shop.prices.push_back(p.get<int>());
     }
-    std::sort(prices.begin(), prices.end());
-    return prices;
+    std::sort(shop.prices.begin(), shop.prices.end());
+    return shop;
 }
 
 double Median(std::vector<double> v) {
@@ -391,7 +399,8 @@ int main(int argc, char** argv) {
     // ---- the economy
     std::vector<std::string> missed;
     if (economy > 0) {
-        const std::optional<std::vector<int>> prices = CoinSkinPrices(game);
+        const std::optional<Shop> shop = ReadShop(game);
+        const std::vector<int>* prices = shop ? &shop->prices : nullptr;
         const std::vector<std::vector<int>> runs = Parallel<std::vector<int>>(
             static_cast<size_t>(economy), jobs,
             [&](size_t i) { return PlayEconomy(game, scratch, static_cast<uint32_t>(i + 1)); });
@@ -409,6 +418,11 @@ int main(int argc, char** argv) {
             int cost = 0;
             for (size_t k = 0; k < needed.size(); ++k) {
                 cost += (*prices)[k];
+                // Affordable from the start: no round needed.
+                if (shop->initialCoins >= cost) {
+                    needed[k].push_back(0);
+                    continue;
+                }
                 size_t r = 0;
                 while (r < coins.size() && coins[r] < cost) ++r;
                 // Never within the run: counted as the round after its last.

@@ -25,6 +25,9 @@ namespace {
 
 // The longest game time it waits for a page or a control before it gives up going on.
 constexpr double kPatience = 10;
+// How long after a click on "NextButton" or "RestartButton" it clicks again when the round has not
+// come: longer than the advert gate (1.5 s) and an advert (3 s) that a click may open first.
+constexpr double kRetryClick = 6;
 // Floors read ahead: more than any press smashes before the player looks again.
 constexpr int kFloorsAhead = 16;
 // A finger down this long with nothing happening (no smash, no rest on a wall, no death) is a
@@ -81,6 +84,14 @@ public:
             case Phase::Start:
                 // A round to play: fresh, its ball alive.
                 if (!Read() || view_.finished || view_.dead) {
+                    // A click that something else took (an advert opening over the page as the
+                    // finger came down) leaves the result page up: go back and click again, once
+                    // a click that did take would have had its advert gate and advert.
+                    if (played_ > 0 && now - since_ > kRetryClick &&
+                        UiSystem::Get().FindWidget(won_ ? "NextButton" : "RestartButton")) {
+                        Enter(Phase::Next, now);
+                        break;
+                    }
                     if (now - since_ > kPatience) GiveUp("the round did not start again");
                     break;
                 }

@@ -11,6 +11,7 @@
 #include "tests/support/GameRun.h"
 #include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
+#include "tests/support/ShippedScene.h"
 #include "tests/support/TempDir.h"
 
 using testsupport::GameRun;
@@ -152,7 +153,7 @@ TEST(RoundRun, SimulatedPlayersRepeatWithTheSeedAndAnUnknownSkillIsRefused) {
                              "--device-time", "2027-03-01T10:00:00", "--uptime", "500"});
         return r.process.out + ReadText(dir.file("log.txt"));
     };
-    for (const char* skill : {"novice", "casual", "expert"}) {
+    for (const char* skill : {"novice", "casual", "expert", "holder", "tapper"}) {
         SCOPED_TRACE(skill);
         const std::string first = play(skill, "11");
         EXPECT_NE(first.find("round 1: level 1 "), std::string::npos) << first;
@@ -163,6 +164,29 @@ TEST(RoundRun, SimulatedPlayersRepeatWithTheSeedAndAnUnknownSkillIsRefused) {
                           {"--headless", "--data-dir", dir.file("data"), "--autoplay-skill", "wizard"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("--autoplay-skill"), std::string::npos) << bad.err;
+}
+
+TEST(RoundRun, HoldingDownFromThePlayPressCrashesOnLevelThreeOfTheShippedLayouts) {
+    // The third level teaches letting go: a player who presses once the round is in play and
+    // never lets go meets a wall before fire mode can carry the ball through.
+    for (const char* seed : {"1", "2", "3", "4"}) {
+        SCOPED_TRACE(seed);
+        testsupport::TempDir dir;
+        std::filesystem::create_directories(dir.file("data"));
+        {
+            engine::PreferenceStore store(dir.file("data/prefs.db"));
+            store.SetInt("curr_level", 3);
+            ASSERT_TRUE(store.Save());
+        }
+        GameRun r =
+            RunGame(dir, "", {"--scene", "Play", "--seed", seed, "--autoplay", "--autoplay-skill", "holder"});
+        EXPECT_NE(r.process.out.find("round 1: level 3 failed"), std::string::npos) << r.process.out;
+        // One press, held to the end: the crash, not a release, ended the drive.
+        const size_t end = r.log.find("autoplay: round 1 failed");
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(Count(r.log.substr(0, end), "isMOve L: True"), 1u);
+        EXPECT_EQ(Count(r.log.substr(0, end), "isMOve L: False"), 0u);
+    }
 }
 
 TEST(RoundRun, AutoplayClearsLevelOneAndThePulsesFollowTheVibrationSetting) {
@@ -190,16 +214,17 @@ TEST(RoundRun, AutoplayClearsLevelOneAndThePulsesFollowTheVibrationSetting) {
         EXPECT_EQ(round["smashed"], floors);
         const int stars = round["stars"];
         EXPECT_GT(stars, 0);
-        // A fresh wallet of 100 took the round's stars.
-        EXPECT_EQ(d["coins"], 100 + stars);
-        EXPECT_EQ(d["prefs"]["TALU_COINS"], 100 + stars);
+        // A fresh wallet took the round's stars.
+        const int coins = testsupport::ShippedInitialCoins() + stars;
+        EXPECT_EQ(d["coins"], coins);
+        EXPECT_EQ(d["prefs"]["TALU_COINS"], coins);
         EXPECT_EQ(d["pages"]["GameWin"], true);
         EXPECT_EQ(Count(r.log, " L Coin Added " + std::to_string(stars) + "\n"), 1u);
         // The round's line on stdout, with its length from the first press and how often fire
         // mode began; and nothing wrong with the round.
         const std::regex line("round 1: level 1 completed \xE2\x80\x94 " + std::to_string(floors) +
                               " floors, score " + round["score"].dump() + ", stars " + std::to_string(stars) +
-                              ", coins " + std::to_string(100 + stars) + ", [0-9]+\\.[0-9] s, fire [0-9]+\n");
+                              ", coins " + std::to_string(coins) + ", [0-9]+\\.[0-9] s, fire [0-9]+\n");
         EXPECT_TRUE(std::regex_search(r.process.out, line)) << r.process.out;
         EXPECT_EQ(Count(r.process.out, "\n"), 1u) << r.process.out;
 

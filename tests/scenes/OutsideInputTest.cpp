@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/Process.h"
+#include "tests/support/ShippedScene.h"
 #include "tests/support/TempDir.h"
 
 using testsupport::ProcessResult;
@@ -110,12 +111,14 @@ TEST(OutsideInput, TextWhereTheStoreKeepsIntsReadsAsTheDefaultWithOneWarning) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Count(r.err, "preference store: \"curr_level\" holds \"abc\", not an int"), 1u) << r.err;
     EXPECT_EQ(Count(r.err, "preference store: \"TALU_COINS\" holds \"lots\", not an int"), 1u) << r.err;
-    // Level 1, and the opening balance of the scene (100), plus the round's stars when it was won.
+    // Level 1, and the opening balance of the scene, plus the round's stars when it was won.
     ASSERT_NE(r.out.find("round 1: level 1 "), std::string::npos) << r.out;
     const size_t at = r.out.find("stars ");
     ASSERT_NE(at, std::string::npos);
     const int stars = r.out.find(" completed ") != std::string::npos ? std::stoi(r.out.substr(at + 6)) : 0;
-    EXPECT_NE(r.out.find("coins " + std::to_string(100 + stars)), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("coins " + std::to_string(testsupport::ShippedInitialCoins() + stars)),
+              std::string::npos)
+        << r.out;
 }
 
 TEST(OutsideInput, HostileSceneDataIsClampedToATowerThatPlays) {

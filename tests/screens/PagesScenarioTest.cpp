@@ -14,6 +14,7 @@
 
 #include "tests/support/AdsConfig.h"
 #include "tests/support/Process.h"
+#include "tests/support/ShippedScene.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -191,7 +192,7 @@ quit
     EXPECT_EQ(finish["labels"]["score"], std::to_string(won));
     EXPECT_EQ(finish["labels"]["gain"], "+" + std::to_string(stars));
     EXPECT_EQ(finish["labels"]["stars"], std::to_string(stars));
-    EXPECT_EQ(finish["coins"], 100 + stars);
+    EXPECT_EQ(finish["coins"], testsupport::ShippedInitialCoins() + stars);
 
     // Next acts after its bounce: level 2 stored, a new tower, the score kept, the menu with 2 and 3.
     const json nextBouncing = p.Dump("nextBouncing");
