@@ -38,8 +38,10 @@ bench: deps build/bench/build.ninja
 	@cmake --build build/bench -j $(JOBS)
 	@set -e; for b in build/bench/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 
-# The difficulty table of simulated players (novice, casual, expert) per level, then a soak of 500
-# seeded rounds checked for a ball off its line or a finger held with nothing happening.
+# The difficulty table of simulated players (novice, casual, expert, holder, tapper) per level, the
+# economy of casual players over 150 rounds, a soak of 500 seeded rounds checked for a ball off its
+# line or a finger held with nothing happening, and the difficulty targets; a fault or a missed
+# target fails it.
 BALANCE_ARGS ?=
 balance: deps build/bench/build.ninja
 	@cmake --build build/bench --target balance -j $(JOBS)

@@ -13,6 +13,7 @@
 #include "progress/DebugConsole.h"
 #include "tests/screens/PagesTestScene.h"
 #include "tests/support/AdsConfig.h"
+#include "tests/support/ShippedScene.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -142,22 +143,23 @@ TEST(PageController, TheShopGateRunsAboutTwoSecondsAfterThePressAndTheCoinLabels
     EXPECT_FALSE(w.Shown("Shop"));
     EXPECT_TRUE(w.Shown("MainMenu/ShopButton"));
 
+    const int fresh = testsupport::ShippedInitialCoins();
     spindle::CoinCounter::Instance()->AddCoins(15);
     w.Frame();
-    EXPECT_EQ(w.TextOf("MainMenu/CoinPill/CoinText"), "115");
-    EXPECT_EQ(pages->coinWinTxt->text, "115");
-    EXPECT_EQ(pages->coinLoseTxt->text, "115");
+    EXPECT_EQ(w.TextOf("MainMenu/CoinPill/CoinText"), std::to_string(fresh + 15));
+    EXPECT_EQ(pages->coinWinTxt->text, std::to_string(fresh + 15));
+    EXPECT_EQ(pages->coinLoseTxt->text, std::to_string(fresh + 15));
     pages->CompleteMethod(false);
     pages->CompleteMethod(true);
     w.Frame();
-    EXPECT_EQ(pages->coin->text, "130");
+    EXPECT_EQ(pages->coin->text, std::to_string(fresh + 30));
 
     // The coins of the watch button come from the ad front; the press itself grants none.
     ASSERT_TRUE(w.Click("WatchAdButton"));
     w.Run(0.6);
     EXPECT_TRUE(w.log.Contains(testsupport::kRewardedRequested));
     EXPECT_TRUE(w.log.Contains("Tobrin Earn Complete Method"));
-    EXPECT_EQ(spindle::CoinCounter::Instance()->Coins(), 130);
+    EXPECT_EQ(spindle::CoinCounter::Instance()->Coins(), fresh + 30);
 }
 
 TEST(PageController, NextRaisesTheLevelBeforeTheRebuildAndKeepsTheScoreRestartAndHomeClearIt) {

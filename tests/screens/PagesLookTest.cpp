@@ -23,6 +23,7 @@
 #include "tests/screens/PagesTestScene.h"
 #include "tests/support/AdsConfig.h"
 #include "tests/support/Picture.h"
+#include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Xvfb.h"
@@ -174,7 +175,7 @@ TEST(PagesLook, TheWinCardCoversTheScoreAndTheGameOverRibbonsTailsMirrorEachOthe
     auto r = testsupport::RunUnderXvfb(xvfb, "1280x1024x24", SC_PAGES_PROBE,
                                        {"--headless", "--data-dir", file("data"), "--seed", "5", "--script",
                                         file("script.txt"), "--ads-config", testsupport::UnfilledAdsUrl()},
-                                       dir.path().string());
+                                       dir.path().string(), {testsupport::PinnedResources(dir)});
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     // The round's score (dark figures at the top of the display) does not show through the
