@@ -134,8 +134,12 @@ void GameManager::Restart() {
 }
 
 void GameManager::OnPress(bool isClick) {
-    if (isClick)
+    if (isClick) {
         if (MainPageManager* pages = uiPage.get()) pages->ShowMainMenu(false);
+        // A touch starts play as the menu's Play button does: the ball's contacts count from now on,
+        // so the tower is smashed on the way down, not fallen through.
+        if (BallManager* look = ballObj.get()) look->isValue = true;
+    }
     if (BallMovingManager* motion = ballMoving.get()) motion->BallMovingUp(isClick);
 }
 

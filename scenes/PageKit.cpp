@@ -11,6 +11,7 @@
 #include "platform/ui/PageTransition.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLayout.h"
+#include "screens/MainPageManager.h"
 
 namespace spindle {
 
@@ -116,6 +117,8 @@ Text* Caption(const std::string& name, SceneObject* parent, const std::string& t
 SceneObject* Page(const std::string& name, SceneObject* canvas, bool visible, bool animated) {
     SceneObject* page = FullNode(name, canvas);
     if (animated) page->AddComponent<engine::PageTransition>();
+    // The page controller knows every page: it says which of them cover the play area.
+    if (auto* controller = canvas->GetComponent<MainPageManager>()) controller->pages.emplace_back(page);
     page->SetActive(visible);
     return page;
 }

@@ -57,8 +57,9 @@ Text* Label(const std::string& name, SceneObject* parent, const std::string& tex
 // reads over any palette's backdrop and over the tower's bright floors and dark walls alike.
 Text* Caption(const std::string& name, SceneObject* parent, const std::string& text, int size, Vector2 anchor,
               Vector2 box, Vector2 at);
-// A full-screen page, hidden unless `visible`; an `animated` one grows in as it opens and fades
-// out as it closes (a picture only: it switches on and off at once).
+// A full-screen page, hidden unless `visible`, listed with the canvas's page controller; an
+// `animated` one grows in as it opens and fades out as it closes (a picture only: it switches on
+// and off at once).
 SceneObject* Page(const std::string& name, SceneObject* canvas, bool visible, bool animated = true);
 // A full-screen veil that takes every press that lands on the page.
 Image* Dim(SceneObject* page, float alpha);

@@ -182,9 +182,6 @@ MainMenuManager* BuildMenu(SceneObject* canvas, MainPageManager* pages, const Pa
     menu->privacyUrl = links.privacy;
     menu->contactUrl = links.mail;
 
-    // Every press on the menu lands on the menu: play starts from its button only.
-    AddImage(FullNode("Backdrop", page), nullptr, Color::clear(), true);
-
     Text* balance = CoinPill(page);
     menu->coin = balance;
     pages->coin = balance;

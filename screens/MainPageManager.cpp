@@ -9,6 +9,7 @@
 #include "platform/core/TextEscape.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PlayAreaCover.h"
 #include "progress/AntiTime.h"
 #include "progress/CoinCounter.h"
 #include "progress/DebugConsole.h"
@@ -51,6 +52,7 @@ void MainPageManager::OnDestroy() {
 }
 
 void MainPageManager::Start() {
+    CoverPages();
     DebugOut(std::string("FIRST launch: ") + TrueFalse(!engine::Prefs::HasKey("init_ads_delay")));
     DebugOut("DAY: " + std::to_string(ManageStat::Instance()->DaysFromStart()));
     DebugOut("Anti CHEAT: " + AntiTime::Instance()->StrDebug());
@@ -60,6 +62,21 @@ void MainPageManager::Start() {
     engine::Prefs::Save();
     if (MainMenuManager* menu = mainMenuPage.get()) menu->WindShow(true);
     InvokeRepeating([this] { WriteFPS(); }, 1, 0.5f);
+}
+
+void MainPageManager::CoverPages() {
+    // A finger reaches the round through two pages only: the menu, where a touch starts the round,
+    // and the in-game display, the round's own overlay (whatever it shows, its hints too, is part of
+    // the round). Every other page covers the play area while it shows, so a finger that goes down
+    // on it never drives the ball: the result pages, the shop, settings, the rating page, the
+    // message, the quit dialog and the loading overlay.
+    const engine::SceneObject* menu = mainMenuPage ? mainMenuPage->sceneObject() : nullptr;
+    const engine::SceneObject* display = uiPage ? uiPage->sceneObject() : nullptr;
+    for (const auto& ref : pages) {
+        engine::SceneObject* page = ref.get();
+        if (page && page != menu && page != display && !page->GetComponent<engine::PlayAreaCover>())
+            page->AddComponent<engine::PlayAreaCover>();
+    }
 }
 
 void MainPageManager::Update() {

@@ -6,6 +6,7 @@
 // created controller is the instance.
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -41,7 +42,9 @@ public:
     engine::Ref<MessagePage> msgPage;
     engine::Ref<BannerManager> bannerPage;         // the ad front's banner; nothing here uses it
     engine::Ref<engine::SceneObject> loadingPage;  // the loading overlay of the interstitial gates
-    bool isShopPage = false;                       // the shop gate ran; the shop switches to its skins
+    // Every page on the canvas, the menu, the in-game display and the loading overlay among them.
+    std::vector<engine::Ref<engine::SceneObject>> pages;
+    bool isShopPage = false;  // the shop gate ran; the shop switches to its skins
     float downScale = 0.93f;
     float downSpeed = 0.25f;
     float upSpeed = 0.25f;
@@ -79,6 +82,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // Marks each page but the menu and the in-game display as covering the play area.
+    void CoverPages();
     void WriteFPS();
     // The steps Next, Restart and Home share.
     void NewBackground();

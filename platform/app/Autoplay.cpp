@@ -281,6 +281,9 @@ private:
             RoundOver(now);
             return;
         }
+        // A player waits while something covers the round (the advert after Play on Android): a
+        // finger put down now would not reach it.
+        if (!holding_ && UiSystem::Get().playAreaCovered()) return;
         if (now - since_ > kRoundLimit) {
             GiveUp("the round did not end in " + std::to_string(static_cast<int>(kRoundLimit)) + " s");
             return;

@@ -2,8 +2,9 @@
 // The script commands that play the player's hands: press, release, hold S, tap, click NAME, back,
 // and screenshot FILE. They queue input events with the interface system, so presses and clicks
 // go through the same routing as the mouse's, in headless and windowed runs alike. `press`,
-// `release`, `hold` and `tap` are a finger on the play area whatever covers it (as the Space key
-// is); `click` presses and releases at a widget's centre, a frame apart. Each command ends once
+// `release`, `hold` and `tap` are a finger on the play area, as the Space key is (one that goes
+// down under a cover, such as a page or a full-screen advert, does not reach it until lifted);
+// `click` presses and releases at a widget's centre, a frame apart. Each command ends once
 // the frame after its last event has run, so the next command sees what the input did.
 //
 // A recording (--record) replays through three more that queue one raw event each and wait for

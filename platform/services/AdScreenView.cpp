@@ -8,6 +8,7 @@
 #include "platform/services/AdScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PlayAreaCover.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -152,6 +153,8 @@ void AdScreenView::Build() {
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     progress_ = fill;
+    // A finger that goes down on the advert never reaches the round under it.
+    page->AddComponent<PlayAreaCover>();
     full_ = page;
     full_->SetActive(false);
 }

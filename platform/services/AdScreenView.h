@@ -2,7 +2,8 @@
 // What a player sees of the advert networks: the full-screen advert over everything (the network's
 // name, the kind of advert, a made-up creative, the seconds left, the reward's state for rewarded
 // kinds, and the close control "AdCloseButton"), and the banner strip at the foot of the screen.
-// Both take presses, as a real advert does, so nothing under them is pressed by mistake. It lives
+// Both take presses, as a real advert does, so nothing under them is pressed by mistake, and the
+// full-screen advert covers the play area (no finger that goes down under it drives the ball). It lives
 // on its own canvas above the game's, on an object that survives scene loads, and follows the
 // advert screen every frame; the services' system makes it when an advert first shows.
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PageTransition.h"
 #include "platform/ui/PlayArea.h"
+#include "platform/ui/PlayAreaCover.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 
@@ -158,6 +159,19 @@ void UiSystem::Register(PlayArea* p) {
 }
 void UiSystem::Unregister(PlayArea* p) {
     Remove(playAreas_, p);
+}
+void UiSystem::Register(PlayAreaCover* c) {
+    Remove(covers_, c);
+    covers_.emplace_back(c);
+}
+void UiSystem::Unregister(PlayAreaCover* c) {
+    Remove(covers_, c);
+}
+
+bool UiSystem::playAreaCovered() const {
+    for (const auto& ref : covers_)
+        if (const PlayAreaCover* c = ref.get(); c && c->isActiveAndEnabled()) return true;
+    return false;
 }
 
 // ------------------------------------------------------------------ layout
@@ -511,11 +525,22 @@ void UiSystem::SetKey(KeyCode k, bool down) {
     if (i == 0 || i >= keys_.size() || keys_[i] == down) return;
     keys_[i] = down;
     (down ? keysDown_ : keysUp_)[i] = true;
-    // Space is a finger on the play area, whatever covers it.
+    // Space is a finger on the play area.
     if (k == KeyCode::Space) SetFinger(kKeyFinger, down);
 }
 
 void UiSystem::SetFinger(Finger f, bool down) {
+    if (heldBack_ & f) {
+        // Held back since it went down under a cover: its lift is no lift on the play area either.
+        if (!down) heldBack_ &= ~static_cast<unsigned>(f);
+        RefreshPrimary();
+        return;
+    }
+    if (down && !(fingers_ & f) && playAreaCovered()) {
+        heldBack_ |= f;
+        RefreshPrimary();
+        return;
+    }
     const bool before = fingers_ != 0;
     fingers_ = down ? fingers_ | f : fingers_ & ~static_cast<unsigned>(f);
     const bool after = fingers_ != 0;
@@ -527,7 +552,8 @@ void UiSystem::SetFinger(Finger f, bool down) {
 }
 
 void UiSystem::RefreshPrimary() {
-    bool now = pointerHeld_ || (fingers_ & (kKeyFinger | kScriptFinger)) != 0;
+    // The fingers as they are, whether or not they reach the play area.
+    bool now = pointerHeld_ || ((fingers_ | heldBack_) & (kKeyFinger | kScriptFinger)) != 0;
     if (now && !primaryHeld_) primaryDown_ = true;
     if (!now && primaryHeld_) primaryUp_ = true;
     primaryHeld_ = now;

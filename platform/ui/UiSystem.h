@@ -11,6 +11,12 @@
 // a full-screen page blocks what is under it. A press that hits nothing is a press on the play
 // area. A button clicks when the press that began on it is released over it, unless the finger
 // moved far enough to drag the scrolling view it is in.
+//
+// The play area: a finger reaches it when it goes down there while nothing covers it. The pointer
+// is covered where a widget takes its press; every finger (the pointer, Space, a script's press)
+// is covered while a PlayAreaCover is up (a full-screen advert, or what the game marks: its pages
+// over the round). A finger that went down under a cover is held back until it is lifted: neither
+// its press nor its lift reaches the play area, even when the cover goes first.
 
 #include <functional>
 #include <memory>
@@ -32,6 +38,7 @@ class Canvas;
 class PageTransition;
 class Graphic;
 class PlayArea;
+class PlayAreaCover;
 class ScrollRect;
 class Scrollbar;
 
@@ -56,8 +63,10 @@ public:
     bool primaryDown() const { return primaryDown_; }
     bool primaryUp() const { return primaryUp_; }
     Vector2 pointerPosition() const { return pointer_; }
-    // A finger is down on the play area.
+    // A finger is down on the play area (one held back by a cover does not count).
     bool playAreaPressed() const { return fingers_ != 0; }
+    // A cover is up: a finger that goes down now does not reach the play area.
+    bool playAreaCovered() const;
 
     // ---- the canvases as they stand now
     // The object a press at this point lands on, or none when it reaches the play area.
@@ -90,6 +99,8 @@ public:
     void Unregister(PageTransition* t);
     // Snapshots of closed pages still fading out (for tests and the frame figures).
     int fadingSnapshots() const { return static_cast<int>(snapshots_.size()); }
+    void Register(PlayAreaCover* c);
+    void Unregister(PlayAreaCover* c);
 
 private:
     struct Entry {
@@ -130,7 +141,8 @@ private:
     bool pointerHeld_ = false;
     bool pointerOnPlayArea_ = false;
     Vector2 pointer_{540, 960};
-    unsigned fingers_ = 0;
+    unsigned fingers_ = 0;   // down on the play area
+    unsigned heldBack_ = 0;  // went down under a cover, not yet lifted
     bool primaryHeld_ = false, primaryDown_ = false, primaryUp_ = false;
     Ref<Button> pressedButton_;
     Ref<Scrollbar> dragged_;
@@ -156,6 +168,7 @@ private:
 
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<PlayArea>> playAreas_;
+    std::vector<Ref<PlayAreaCover>> covers_;
     std::vector<Entry> entries_;
     std::vector<Graphic*> graphics_;
     std::unordered_map<Graphic*, Color> tints_;

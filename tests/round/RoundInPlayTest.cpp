@@ -30,6 +30,7 @@
 #include "progress/CoinCounter.h"
 #include "progress/ManageStat.h"
 #include "scenes/PlayScene.h"
+#include "screens/GameOverPage.h"
 #include "screens/MainPageManager.h"
 #include "tests/round/RoundWorld.h"
 #include "tests/screens/SmashPlayer.h"
@@ -97,19 +98,20 @@ TEST(RoundInPlay, SmashedFloorsClimbInPitchAndTheLightHapticPassesOncePerTwentie
     EXPECT_LT(passes.size(), hits.size());  // floors 0.28 apart at 6 a second come closer than 0.05 s
 }
 
-TEST(RoundInPlay, BeforePlayIsEnabledNoContactCountsNotEvenAWalls) {
+TEST(RoundInPlay, AFingerOnTheTowerUnderTheMenuStartsPlayAsThePlayButtonDoes) {
     Round r;
-    // A finger on the play area before the menu's Play button: the ball is driven down, but the
-    // parts take no contact while play is off, so it neither smashes nor dies on the first wall.
+    // Play is off under the menu; a finger on the play area switches it on as Play does: the menu
+    // goes, the ball's contacts count, and it smashes the five empty floors instead of falling
+    // through them.
     ASSERT_FALSE(r.look()->isValue);
-    r.game()->OnPress(true);
-    r.Run(1);
-    r.game()->OnPress(false);
+    r.Finger(true);
+    EXPECT_TRUE(r.look()->isValue);
+    EXPECT_FALSE(r.game()->uiPage->mainMenuPage->IsVisible());
+    ASSERT_TRUE(r.RunUntil([&] { return r.game()->smashed() == 5; }, 1));
+    r.Finger(false);
     r.Run(0.5);
-    EXPECT_EQ(r.game()->smashed(), 0);
+    EXPECT_EQ(r.game()->smashed(), 5);
     EXPECT_FALSE(r.motion()->isDead());
-    EXPECT_LT(r.deathTime, 0);
-    EXPECT_FALSE(r.log.Contains("Move 3 : "));
 }
 
 TEST(RoundInPlay, TheCrashAsksForAnInterstitialAndSoundsTheFailAndTheHeavyHapticAfterOneAndAHalfSeconds) {
@@ -245,6 +247,8 @@ TEST(RoundInPlay, AContinuedBallIsWholeOnTheHighestFloorLeftAndSmashesOnFromTher
     const int smashed = r.game()->smashed();
     r.Run(10);  // the crash sequence, then a while on the game-over page
     const float x = r.motion()->transform().position().x, z = r.motion()->transform().position().z;
+    // As the game-over page does once the rewarded advert has paid: the page goes, the round goes on.
+    r.game()->uiPage->gameOverPage->WindHide();
     r.game()->Resume();
     r.Frame();
     const BallCoverManager* cover = r.look()->ballCover.get();

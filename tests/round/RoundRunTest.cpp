@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "platform/store/PreferenceStore.h"
+#include "tests/support/AdsConfig.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
@@ -38,8 +39,10 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 // Seed 1 on level 1 of the pinned layouts: a press from the top smashes the five empty floors, then
-// meets a wall; a second press from there meets a wall first.
-const std::vector<std::string> kSeedOne{"--scene", "Play", "--seed", "1"};
+// meets a wall; a second press from there meets a wall first. No advert fills, so none covers the
+// play area when the presses come (the first launch's app-open advert would, from 1 s on).
+const std::vector<std::string> kSeedOne{"--scene", "Play",         "--seed",
+                                        "1",       "--ads-config", testsupport::UnfilledAdsUrl()};
 
 GameRun RunPinned(const testsupport::TempDir& dir, const std::string& script) {
     return RunGame(dir, script, kSeedOne, {testsupport::PinnedResources(dir)});
@@ -136,7 +139,8 @@ TEST(RoundRun, HeldOnTheSeamOfAWallAndAFreePartTheBallStillMeetsItsEnd) {
     GameRun r = RunGame(dir,
                         "wait 1\nclick PlayButton\nwait 0.6\nhold 0.4\nwait 0.2\nhold 0.1\nwait 0.2\npress\n"
                         "wait 8\nDUMP\nquit\n",
-                        {"--scene", "Play", "--seed", "3"}, {testsupport::PinnedResources(dir)});
+                        {"--scene", "Play", "--seed", "3", "--ads-config", testsupport::UnfilledAdsUrl()},
+                        {testsupport::PinnedResources(dir)});
     ASSERT_EQ(r.dumps.size(), 1u);
     const auto& d = r.dumps[0];
     EXPECT_EQ(d["ball"]["driven"], false);

@@ -23,17 +23,17 @@ bool BallPlays() {
     return spindle::BallManager::Instance()->isValue;
 }
 
-TEST(MainMenu, OnTheDesktopPlayStartsAfterTheBounceAndTheMenuTakesEveryPressOnIt) {
+TEST(MainMenu, OnTheDesktopPlayStartsAfterTheBounceAndTheMenuLeavesTheTowerToTheFinger) {
     PlayWorld w;
     EXPECT_TRUE(w.Shown("MainMenu"));
     EXPECT_FALSE(BallPlays());
     EXPECT_TRUE(w.Shown("MainMenu/ShareButton"));
     EXPECT_FALSE(w.Shown("MainMenu/RateButton"));
 
-    // A press on the menu's backdrop lands on the menu, never on the play area.
+    // Away from its controls the menu takes no press: the tower behind it is the play area, where
+    // a touch starts the round.
     auto& ui = w.engine->System<engine::UiSystem>();
-    EXPECT_NE(ui.Raycast({540, 1100}), nullptr);
-    EXPECT_FALSE(w.game()->ballMoving->isMoved());
+    EXPECT_EQ(ui.Raycast({540, 1100}), nullptr);
 
     ASSERT_TRUE(w.Click("PlayButton"));
     w.Run(0.4);
