@@ -65,6 +65,11 @@ bool GameManager::WinTime() const {
     return display && display->isWinTime;
 }
 
+int GameManager::LevelInPlay() {
+    const GameManager* round = Instance();
+    return round ? round->level() : ManageStat::Instance()->LevelPlayPref();
+}
+
 ShootBallManager* GameManager::fireMeter() const {
     return fireBall.get();
 }
@@ -103,7 +108,8 @@ void GameManager::Restart() {
     }
 
     // The level's template, palette and tower.
-    const int level = ManageStat::Instance()->LevelPlayPref();
+    roundLevel = ManageStat::Instance()->LevelPlayPref();
+    const int level = roundLevel;
     const FigureShapeManager* shapes = FigureShapeManager::Instance();
     engine::SceneObject* figure = shapes ? shapes->FigureShapeGet(level) : nullptr;
     const SkinMananger* skins = SkinMananger::Instance();
@@ -182,8 +188,12 @@ void GameManager::GameComplete() {
     VibrationManager::VibrateMedium();
     SoundsSystemManager::IsPlay("LvlComplete", 0);
     ManageStat* stat = ManageStat::Instance();
-    const int level = stat->LevelPlayPref();
+    const int level = roundLevel;
     if (MainPageManager* pages = uiPage.get()) pages->ShowWin(level);
+    // The win is kept at once: the next level is stored in the same save as the win's coins (paid
+    // by the finish ring just now), so a quit, a kill or Home on the win card goes on from it. Until
+    // Next builds that level, the page just won goes on reading this round's level.
+    stat->LevelPlayPref(level + 1);
     if (ShootBallManager* meter = fireBall.get()) meter->Reset();
     stat->HighScorePlayPref(stat->cntScore);
     BallSkinSystemManager::Instance()->LvlFinished(level);

@@ -67,6 +67,12 @@ public:
     // ball at its start.
     static std::optional<float> BallDepth(std::string_view templateName);
 
+    // The level of the round on screen: the one its tower was built for, which stays the level of a
+    // won round until Next builds the next (the win stores the next level at once).
+    int level() const { return roundLevel; }
+    // The round controller's level(), or the stored level while there is none.
+    static int LevelInPlay();
+
     // The round as tools and tests read it.
     int floors() const { return no; }
     int smashed() const { return noKill; }
@@ -94,6 +100,7 @@ private:
     float pitch = 1;                         // pitch of the smash sound
     engine::Vector3 posStart;                // the ball's start position
     bool isFinish = false;                   // the round has been completed
+    int roundLevel = 1;                      // the level the tower was built for
 
     static inline engine::InstanceSlot<GameManager> _instance;
 };

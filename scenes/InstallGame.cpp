@@ -33,7 +33,7 @@ void RoundDump(nlohmann::ordered_json& v) {
     const GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const ManageStat* stat = ManageStat::Existing();
-    v["level"] = stat ? stat->LevelPlayPref() : 1;
+    v["level"] = gm->level();
     v["floors"] = gm->floors();
     v["smashed"] = gm->smashed();
     v["score"] = stat ? stat->cntScore : 0;

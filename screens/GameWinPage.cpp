@@ -22,9 +22,9 @@ void GameWinPage::WiningPageVisible(int lvl) {
     WindShow(true);
     if (engine::Text* caption = compTxt.get())
         caption->text = "Level " + std::to_string(lvl) + "\nCOMPLETED!";
+    // The level just won, not the stored one: the win has stored the next level by now.
     if (engine::SceneObject* button = instaBtn.get())
-        button->SetActive(ManageStat::Instance()->LevelPlayPref() > 4 &&
-                          !engine::Prefs::HasKey("instagram_pressed"));
+        button->SetActive(lvl > 4 && !engine::Prefs::HasKey("instagram_pressed"));
 }
 
 void GameWinPage::Update() {

@@ -150,11 +150,10 @@ void MainPageManager::ResetStars() {
 
 void MainPageManager::NextBtnClick(engine::SceneObject* btnObj) {
     PressBounce(btnObj, downScale, downSpeed, upSpeed, this, [this] {
-        // The level goes up before the round is rebuilt, so the new tower is the next level's; the
-        // running score carries over (a crash clears it, a win does not).
+        // The win has stored the next level already (a quit on the win card keeps it): Next only
+        // builds its tower. The running score carries over (a crash clears it, a win does not).
         NewBackground();
         ManageStat* stat = ManageStat::Instance();
-        stat->LevelPlayPref(stat->LevelPlayPref() + 1);
         if (GameWinPage* page = gameWinPage.get()) page->WindHide();
         if (GameManager* round = gamePage.get()) round->Restart();
         if (GameUiManager* ui = uiPage.get()) ui->UiUpdate(0, stat->cntScore);

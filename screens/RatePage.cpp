@@ -1,5 +1,6 @@
 #include "screens/RatePage.h"
 
+#include "gameplay/GameManager.h"
 #include "platform/core/Application.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
@@ -11,8 +12,8 @@ namespace spindle {
 bool RatePage::CanVisible(bool force) const {
     if (engine::Prefs::HasKey("rateus_is_showed")) return false;
     if (force) return true;
-    ManageStat* stat = ManageStat::Instance();
-    return stat->LevelPlayPref() >= stat->GetRemoteInt("inapp_rate_level_android", 99);
+    // The level on screen: on the win card, the level just won, not the next one stored already.
+    return GameManager::LevelInPlay() >= ManageStat::Instance()->GetRemoteInt("inapp_rate_level_android", 99);
 }
 
 void RatePage::onShowWnd() {

@@ -221,7 +221,8 @@ TEST_F(InstalledGame, OpensTheDesktopModuleFromItsTreeOnlyForTheRunsThatNeedIt) 
         fs::remove(shot);
         ProcessResult r = Game(moved, round);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(^round 1: level 1 (completed|failed) — )")))
+        // On the data the runs before left: a won level is kept, so each run goes on from the last.
+        EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(^round 1: level \d+ (completed|failed) — )")))
             << r.out;
         EXPECT_FALSE(fs::exists(shot));
         EXPECT_NE(r.err.find("Error: renderer: the GL backend cannot start: " + c.reason), std::string::npos)

@@ -162,7 +162,7 @@ TEST(PageController, TheShopGateRunsAboutTwoSecondsAfterThePressAndTheCoinLabels
     EXPECT_EQ(spindle::CoinCounter::Instance()->Coins(), fresh + 30);
 }
 
-TEST(PageController, NextRaisesTheLevelBeforeTheRebuildAndKeepsTheScoreRestartAndHomeClearIt) {
+TEST(PageController, NextBuildsTheLevelTheWinStoredAndKeepsTheScoreRestartAndHomeClearIt) {
     PlayWorld w;
     spindle::MainPageManager* pages = w.pages();
     spindle::GameManager* game = w.game();
@@ -172,13 +172,14 @@ TEST(PageController, NextRaisesTheLevelBeforeTheRebuildAndKeepsTheScoreRestartAn
     game->cntStar = 3;
     game->starTxt->text = "3";
     w.menu()->WindHide();
-    pages->ShowWin(1);
+    game->GameComplete();
     w.Frame();
     EXPECT_EQ(w.TextOf("GameWin/GainPill/Gain"), "+3");
+    EXPECT_EQ(w.store.GetInt("curr_level", 0), 2);  // kept by the win itself
     const size_t builds = w.log.Count("LevelComplete");
     ASSERT_TRUE(w.Click("NextButton"));
     w.Run(0.55);
-    EXPECT_EQ(w.store.GetInt("curr_level", 0), 2);
+    EXPECT_EQ(w.store.GetInt("curr_level", 0), 2);  // no second step up
     EXPECT_FALSE(w.Shown("GameWin"));
     EXPECT_TRUE(w.Shown("MainMenu"));
     EXPECT_EQ(w.ui()->txtNo1->text, "2");

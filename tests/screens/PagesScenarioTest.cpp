@@ -193,11 +193,18 @@ quit
     EXPECT_EQ(finish["labels"]["gain"], "+" + std::to_string(stars));
     EXPECT_EQ(finish["labels"]["stars"], std::to_string(stars));
     EXPECT_EQ(finish["coins"], testsupport::ShippedInitialCoins() + stars);
+    // The win is kept at once, with its coins: level 2 is stored while the card still names level 1.
+    EXPECT_EQ(finish["prefs"]["curr_level"], 2);
+    EXPECT_EQ(finish["prefs"]["TALU_COINS"], testsupport::ShippedInitialCoins() + stars);
+    EXPECT_EQ(finish["round"]["level"], 1);
+    EXPECT_EQ(finish["labels"]["level"], "1");
+    EXPECT_EQ(finish["labels"]["next"], "2");
 
-    // Next acts after its bounce: level 2 stored, a new tower, the score kept, the menu with 2 and 3.
+    // Next acts after its bounce: level 2's tower (no second step up), the score kept, the menu
+    // with 2 and 3.
     const json nextBouncing = p.Dump("nextBouncing");
     EXPECT_EQ(Up(nextBouncing), (Pages{"GameUi", "GameWin"}));
-    EXPECT_FALSE(nextBouncing["prefs"].contains("curr_level"));
+    EXPECT_EQ(nextBouncing["round"]["level"], 1);
     const json next = p.Dump("next");
     EXPECT_EQ(Up(next), (Pages{"MainMenu", "GameUi"}));
     EXPECT_EQ(next["prefs"]["curr_level"], 2);

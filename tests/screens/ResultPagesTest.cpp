@@ -113,7 +113,7 @@ TEST(GameWinPage, TheCaptionNamesTheLevelAndTheGainFollowsTheStarCounter) {
     w.game()->starTxt->text = "4";
     w.Frame();
     EXPECT_EQ(w.win()->coinTxt->text, "+4");
-    EXPECT_FALSE(w.Shown("GameWin/SocialButton"));  // stored level 1
+    EXPECT_TRUE(w.Shown("GameWin/SocialButton"));  // a level from 5 on
     // The stars over the card and on the rating panel are painted pictures, not bare (white) boxes.
     for (const char* star :
          {"GameWin/StarLeft", "GameWin/StarMiddle", "GameWin/StarRight", "GameWin/RatePanel/Stars/RateStar0",
@@ -151,11 +151,12 @@ TEST(GameWinPage, EveryFifthWinShowsTheRatingPanelUntilThePlayerWentToTheStore) 
 TEST(GameWinPage, TheSocialButtonAppearsFromLevelFiveAndGoesForGoodOncePressed) {
     PlayWorld w;
     w.menu()->WindHide();
-    w.store.SetInt("curr_level", 4);
+    // The level just won counts, not the next one that the win stores at once.
+    w.store.SetInt("curr_level", 5);
     w.pages()->ShowWin(4);
     EXPECT_FALSE(w.Shown("GameWin/SocialButton"));
     w.win()->WindHide();
-    w.store.SetInt("curr_level", 5);
+    w.store.SetInt("curr_level", 6);
     w.pages()->ShowWin(5);
     EXPECT_TRUE(w.Shown("GameWin/SocialButton"));
 
