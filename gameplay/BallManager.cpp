@@ -1,5 +1,6 @@
 #include "gameplay/BallManager.h"
 
+#include <climits>
 #include <string>
 
 #include "feedback/SoundsSystemManager.h"
@@ -7,6 +8,7 @@
 #include "gameplay/SkinChangerManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/OutsideValue.h"
 #include "platform/device/Haptics.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshFilter.h"
@@ -23,15 +25,17 @@ void BallManager::Start() {
 
 void BallManager::ChangeBallCover() {
     const SkinChangerManager* skins = SkinChangerManager::Instance();
-    const engine::SceneObject* listed = skins ? skins->GivenScreenIndex(ManageStat::Instance()->SkinPlayPref()) : nullptr;
+    const engine::SceneObject* listed =
+        skins ? skins->GivenScreenIndex(ManageStat::Instance()->SkinPlayPref()) : nullptr;
     engine::Log::Info("Ball Skin :" + (listed ? listed->name() : std::string("null")));
 
-    noOfBall = engine::Prefs::GetInt("StoreLastIndexValue", 0);
+    noOfBall = SkinInUse();
     engine::Log::Info("Number : " + std::to_string(noOfBall));
 
     engine::SceneObject* chosen = nullptr;
     if (noOfBall > 0) {
-        if (static_cast<size_t>(noOfBall) <= objectsBall.size()) chosen = objectsBall[static_cast<size_t>(noOfBall - 1)].get();
+        if (static_cast<size_t>(noOfBall) <= objectsBall.size())
+            chosen = objectsBall[static_cast<size_t>(noOfBall - 1)].get();
     } else if (!sphereBallObject.empty()) {
         chosen = sphereBallObject.front().get();
     }
@@ -44,6 +48,13 @@ void BallManager::ChangeBallCover() {
         if (o) o->SetActive(noOfBall == 0);
     for (size_t j = 1; j <= objectsBall.size(); ++j)
         if (engine::SceneObject* o = objectsBall[j - 1].get()) o->SetActive(static_cast<int>(j) == noOfBall);
+}
+
+int BallManager::SkinInUse() {
+    const BallManager* ball = Instance();
+    const int skins = ball ? static_cast<int>(ball->objectsBall.size()) : INT_MAX;
+    return engine::OutsideValue::ClampInt("preference store", "StoreLastIndexValue",
+                                          engine::Prefs::GetInt("StoreLastIndexValue", 0), 0, skins);
 }
 
 void BallManager::ShootMode(bool isShoot) {
@@ -117,7 +128,8 @@ void BallManager::BallKill() {
 }
 
 void BallManager::BallOnJump() {
-    if (engine::Application::isAndroid() && engine::Prefs::GetInt("vibro_mute", 0) == 0) engine::Haptics::Vibrate(5);
+    if (engine::Application::isAndroid() && engine::Prefs::GetInt("vibro_mute", 0) == 0)
+        engine::Haptics::Vibrate(5);
     ParticleEffectStart();
     if (BallCoverManager* cover = ballCover.get()) cover->ballJumping();
 }

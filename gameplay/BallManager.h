@@ -42,6 +42,10 @@ public:
 
     // Applies the stored skin ("StoreLastIndexValue").
     void ChangeBallCover();
+    // The skin in use as stored under "StoreLastIndexValue" (0, the plain ball, when none is),
+    // read into the skins the ball has (0 to the count of objectsBall; without a ball, from 0 on):
+    // the shop stores only those, so another value is outside input, clamped with one warning.
+    static int SkinInUse();
     // The fire look on or off.
     void ShootMode(bool isShoot);
     // The living ball again (the sphere comes back with ChangeBallCover).

@@ -1,11 +1,13 @@
 #include "progress/BallSkinSystemManager.h"
 
+#include <climits>
 #include <iterator>
 #include <memory>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/OutsideValue.h"
 #include "progress/ManageStat.h"
 
 namespace spindle {
@@ -61,13 +63,13 @@ int Shown(Count count) {
         case Count::BestScore:
             return stat->HighScorePlayPref();
         case Count::LevelScoreBest:
-            return stat->GetParamInt(kLevelScoreBest, 0);
+            return BallSkinSystemManager::Counter(kLevelScoreBest);
         case Count::PlayTotal:
-            return stat->GetParamInt(kPlayTotal, 0);
+            return BallSkinSystemManager::Counter(kPlayTotal);
         case Count::Level:
             return stat->LevelPlayPref();
         case Count::Rewarded:
-            return stat->GetParamInt(kRewarded, 0);
+            return BallSkinSystemManager::Counter(kRewarded);
         case Count::Days:
             return stat->DaysFromStart() + 1;  // the first day counts
     }
@@ -123,12 +125,18 @@ void BallSkinSystemManager::ScoreLvl(int ice) {
     score += ice;
 }
 
+int BallSkinSystemManager::Counter(const char* key) {
+    return engine::OutsideValue::ClampInt("preference store", key,
+                                          ManageStat::Instance()->GetParamInt(key, 0), 0, INT_MAX);
+}
+
 void BallSkinSystemManager::RunEnded(const char* counter) {
     ManageStat* stat = ManageStat::Instance();
-    if (score > stat->GetParamInt(kLevelScoreBest, 0)) stat->SetParam(kLevelScoreBest, score);
+    if (score > Counter(kLevelScoreBest)) stat->SetParam(kLevelScoreBest, score);
     score = 0;
-    stat->ParamIncInt(kPlayTotal, 1);
-    stat->ParamIncInt(counter, 1);
+    // One more on each counter as read, saved at once (a damaged one counts on from 0).
+    for (const char* key : {kPlayTotal, counter})
+        stat->SetParam(key, engine::OutsideValue::SaturatingAdd(Counter(key), 1));
 }
 
 void BallSkinSystemManager::LvlFinished(int) {

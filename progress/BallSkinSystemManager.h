@@ -35,6 +35,10 @@ public:
     // and for slots without an achievement.
     std::string GivenItemProgress(int txt) const;
 
+    // A stored counter ("sus_play_total", "ad_impr_rewarded", ...) as the achievements read it: the
+    // counters only ever count up from 0, so a value below 0 is damage, read as 0 with one warning.
+    static int Counter(const char* key);
+
     BallSkinSystemManager(const BallSkinSystemManager&) = delete;
     BallSkinSystemManager& operator=(const BallSkinSystemManager&) = delete;
     ~BallSkinSystemManager() = default;

@@ -1,5 +1,7 @@
 #include "progress/CoinCounter.h"
 
+#include <climits>
+
 #include "platform/core/Log.h"
 #include "platform/core/OutsideValue.h"
 #include "platform/store/PreferenceStore.h"
@@ -49,8 +51,10 @@ void CoinCounter::RemoveCoins(int amount) {
 }
 
 void CoinCounter::Reset() {
-    // A stored balance that is not an int reads as none stored.
+    // A stored balance that is not an int reads as none stored. One below 0 is kept (the balance is
+    // a plain int), but the shop never spends below 0, so it is said once: damage, or an edit.
     coinCnt = engine::Prefs::GetInt(PELNO_COINS, initialCoinCnt);
+    engine::OutsideValue::KeptOutOfRange("preference store", PELNO_COINS, coinCnt, 0, INT_MAX);
 }
 
 int CoinCounter::CoinsUpdatedAdd(std::function<void(int)> handler) {

@@ -41,8 +41,8 @@ void GameOverPage::Update() {
     if (const MainAdManager* ads = MainAdManager::Instance();
         continueAsked && ads && ads->RewardsGranted() > rewardsBefore && !ads->FullScreenShowing()) {
         continueAsked = false;
-        engine::Prefs::SetInt("ad_impr_rewarded", engine::Prefs::GetInt("ad_impr_rewarded", 0) + 1);
-        engine::Prefs::Save();
+        // One more video watched through Continue (saturating: a counter never wraps), saved.
+        ManageStat::Instance()->ParamIncInt("ad_impr_rewarded", 1);
         WindHide();
         if (GameManager* round = GameManager::Instance()) round->Resume();
         return;

@@ -2,6 +2,7 @@
 
 #include "gameplay/GameManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/OutsideValue.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/ManageStat.h"
 
@@ -10,7 +11,10 @@ namespace spindle {
 void GameWinPage::OnEnable() {
     // Every fifth completion shows the rating panel, until the player has gone to the store from it.
     if (engine::Prefs::GetInt("RateFinal", 0) != 0) return;
-    const int n = engine::Prefs::GetInt("RateCounterNumber", 0) + 1;
+    // The counter only counts 0 to 4 before the panel: any other stored value is damage, read as 0.
+    const int before = engine::OutsideValue::InRangeOr(
+        "preference store", "RateCounterNumber", engine::Prefs::GetInt("RateCounterNumber", 0), 0, 4, 0);
+    const int n = before + 1;
     engine::Prefs::SetInt("RateCounterNumber", n);
     if (n == 5) {
         if (engine::SceneObject* panel = rateUsPage.get()) panel->SetActive(true);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "feedback/SoundsSystemManager.h"
+#include "gameplay/BallManager.h"
 #include "platform/app/StateDump.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -43,7 +44,7 @@ void ShopDump(nlohmann::ordered_json& v) {
     }
     const engine::SceneObject* earned = shop->achievementsView.get();
     v["tab"] = earned && earned->activeSelf() ? "achievements" : "balls";
-    v["inUse"] = Prefs::GetInt("StoreLastIndexValue", 0);
+    v["inUse"] = BallManager::SkinInUse();
     v["chosen"] = Prefs::GetInt("skin", 0);
     auto& cells = v["cells"] = nlohmann::ordered_json::array();
     const engine::SceneObject* content = shop->skinContent.get();
@@ -77,9 +78,9 @@ void AchievementsDump(nlohmann::ordered_json& v) {
     const BallSkinSystemManager* tracker = BallSkinSystemManager::Existing();
     if (!tracker) return;
     v["score"] = tracker->score;
-    for (const char* key :
-         {"sus_first", "sus_play_total", "sus_complete", "sus_gameover", "sus_lvl_score_best"})
-        v[key] = Prefs::GetInt(key, 0);
+    v["sus_first"] = Prefs::GetInt("sus_first", 0);
+    for (const char* key : {"sus_play_total", "sus_complete", "sus_gameover", "sus_lvl_score_best"})
+        v[key] = BallSkinSystemManager::Counter(key);
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ void ShopPageManager::AvailableItem(int index) {
 }
 
 void ShopPageManager::DisplayChangeOption() {
-    const int inUse = Prefs::GetInt("StoreLastIndexValue", 0);
+    const int inUse = BallManager::SkinInUse();
     for (size_t a = 0; a < shopObjects.size(); ++a) {
         const ShopObject& o = shopObjects[a];
         engine::Image* button = o.btnImg.get();
@@ -225,7 +225,7 @@ void ShopPageManager::RefreshCells() {
     const engine::SceneObject* cells = skinContent.get();
     if (!cells) return;
     const BallSkinSystemManager* achievements = BallSkinSystemManager::Instance();
-    const int inUse = Prefs::GetInt("StoreLastIndexValue", 0);
+    const int inUse = BallManager::SkinInUse();
     for (size_t i = 0; i < cells->childCount(); ++i) {
         ShopItem* cell = cells->GetChild(i)->GetComponent<ShopItem>();
         if (!cell) continue;

@@ -22,16 +22,21 @@ std::string Quoted(std::string_view s) {
 }  // namespace
 
 void OutsideValue::WarnOnce(std::string_view source, std::string_view key, std::string_view value,
-                            const std::string& text) {
+                            const std::string& text, std::string_view using_) {
     static std::mutex mutex;
     static std::set<std::string> warned;
-    std::string id = std::string(source) + '\0' + std::string(key) + '\0' + std::string(value);
+    auto id = [&](std::string_view v) {
+        return std::string(source) + '\0' + std::string(key) + '\0' + std::string(v);
+    };
     {
         std::lock_guard lock(mutex);
         // A source with endless bad values (a hostile document, a fuzzer) must not grow this for
         // ever: past a few thousand the memory starts again, at worst repeating a warning.
         if (warned.size() >= 4096) warned.clear();
-        if (!warned.insert(std::move(id)).second) return;
+        // The value the caller goes on with is this one, already told: when a narrower range of the
+        // same key meets it later (the store's int range, then the level's), nothing more is said.
+        if (!using_.empty()) warned.insert(id(using_));
+        if (!warned.insert(id(value)).second) return;
     }
     Log::Warning(text);
 }
@@ -50,13 +55,30 @@ std::string OutsideValue::Text(double value) {
 int64_t OutsideValue::Clamp(std::string_view source, std::string_view key, int64_t value, int64_t lo,
                             int64_t hi) {
     const int64_t v = std::clamp(value, lo, hi);
-    if (v != value) {
-        const std::string raw = std::to_string(value);
-        WarnOnce(source, key, raw,
-                 std::string(source) + ": " + Quoted(key) + " " + raw + " is out of range (" +
-                     std::to_string(lo) + " to " + std::to_string(hi) + "); using " + std::to_string(v));
-    }
+    if (v != value) OutOfRange(source, key, value, lo, hi, std::to_string(v), true);
     return v;
+}
+
+int OutsideValue::InRangeOr(std::string_view source, std::string_view key, int64_t value, int lo, int hi,
+                            int def) {
+    if (value >= lo && value <= hi) return static_cast<int>(value);
+    OutOfRange(source, key, value, lo, hi, std::to_string(def), true);
+    return def;
+}
+
+void OutsideValue::KeptOutOfRange(std::string_view source, std::string_view key, int64_t value, int64_t lo,
+                                  int64_t hi) {
+    if (value < lo || value > hi) OutOfRange(source, key, value, lo, hi, "it as it is", false);
+}
+
+void OutsideValue::OutOfRange(std::string_view source, std::string_view key, int64_t value, int64_t lo,
+                              int64_t hi, const std::string& result, bool replaced) {
+    const std::string raw = std::to_string(value);
+    WarnOnce(source, key, raw,
+             std::string(source) + ": " + Quoted(key) + " " + raw + " is out of range (" +
+                 std::to_string(lo) + " to " + std::to_string(hi) + "); " +
+                 (replaced ? "using " : "keeping ") + result,
+             replaced ? std::string_view(result) : std::string_view());
 }
 
 int OutsideValue::ClampInt(std::string_view source, std::string_view key, int64_t value, int lo, int hi) {
@@ -71,10 +93,11 @@ double OutsideValue::ClampReal(std::string_view source, std::string_view key, do
     }
     const double v = std::clamp(value, lo, hi);
     if (v != value) {
-        const std::string raw = Text(value);
+        const std::string raw = Text(value), used = Text(v);
         WarnOnce(source, key, raw,
                  std::string(source) + ": " + Quoted(key) + " " + raw + " is out of range (" + Text(lo) +
-                     " to " + Text(hi) + "); using " + Text(v));
+                     " to " + Text(hi) + "); using " + used,
+                 used);
     }
     return v;
 }

@@ -3,9 +3,10 @@
 // table, the remote settings, the command line and scripts. Data is read into the range the game can
 // play: a value beyond it is clamped to the nearest playable value, a value of the wrong kind gives
 // the default, each with one warning naming the source and the key (the same value of the same key
-// is warned about once per process, however often it is read). The command line and scripts are
-// checked instead: a value beyond its range is refused with a readable message. Counters that only
-// grow saturate at their top instead of overflowing.
+// is warned about once per process, however often it is read; a clamped value that a narrower
+// range of the same key clamps again is the same bad value, and is not warned about twice). The command line
+// and scripts are checked instead: a value beyond its range is refused with a readable message. Counters that
+// only grow saturate at their top instead of overflowing.
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,15 @@ public:
     static int64_t Clamp(std::string_view source, std::string_view key, int64_t value, int64_t lo,
                          int64_t hi);
     static int ClampInt(std::string_view source, std::string_view key, int64_t value, int lo, int hi);
+    // `value` when it lies in lo..hi, else `def`, warning "SOURCE: "KEY" VALUE is out of range (LO to
+    // HI); using DEF": for values where the nearest one in range would mean something else (a
+    // counter that stands just before its event).
+    static int InRangeOr(std::string_view source, std::string_view key, int64_t value, int lo, int hi,
+                         int def);
+    // Only the warning, "... is out of range (LO to HI); keeping it as it is", for a value the game
+    // goes on with although nothing of its own would have made it.
+    static void KeptOutOfRange(std::string_view source, std::string_view key, int64_t value, int64_t lo,
+                               int64_t hi);
     // A value that is not a number (NaN) gives `def`; infinities clamp like any other number.
     static double ClampReal(std::string_view source, std::string_view key, double value, double lo, double hi,
                             double def);
@@ -49,8 +59,12 @@ public:
     static std::string Text(double value);
 
 private:
+    // `text`, unless this value of this key was told already. `using_`, when given, is the value the
+    // caller goes on with: it counts as told too.
     static void WarnOnce(std::string_view source, std::string_view key, std::string_view value,
-                         const std::string& text);
+                         const std::string& text, std::string_view using_ = {});
+    static void OutOfRange(std::string_view source, std::string_view key, int64_t value, int64_t lo,
+                           int64_t hi, const std::string& result, bool replaced);
 };
 
 }  // namespace engine

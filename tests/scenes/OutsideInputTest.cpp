@@ -101,6 +101,67 @@ TEST(OutsideInput, StoredIntegersAtIntsTopSaturateAndTheRoundPlays) {
     EXPECT_EQ(StoredValue(dir, "TALU_COINS"), "2147483647");
 }
 
+TEST(OutsideInput, StoredValuesTheGameNeverWritesAreReadIntoRangeWithOneWarningEach) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        std::string warning;  // the one line about the key
+        std::function<void(const nlohmann::json& end, const TempDir& dir)> check;
+    };
+    const std::string range = " is out of range (0 to 2147483647); ";
+    const std::vector<Case> cases = {
+        // The ball wears a skin it has, and shows.
+        {"StoreLastIndexValue", "12", " 12 is out of range (0 to 11); using 11",
+         [](const nlohmann::json& end, const TempDir&) {
+             EXPECT_EQ(end["ball"]["visible"], true);
+             EXPECT_EQ(end["shop"]["inUse"], 11);
+         }},
+        {"StoreLastIndexValue", "-3", " -3 is out of range (0 to 11); using 0",
+         [](const nlohmann::json& end, const TempDir&) {
+             EXPECT_EQ(end["ball"]["visible"], true);
+             EXPECT_EQ(end["shop"]["inUse"], 0);
+         }},
+        // The win counts on from 0 instead of past int's top.
+        {"RateCounterNumber", "2147483647", " 2147483647 is out of range (0 to 4); using 0",
+         [](const nlohmann::json&, const TempDir& dir) {
+             EXPECT_EQ(StoredValue(dir, "RateCounterNumber"), "1");
+         }},
+        {"sus_play_total", "-5", " -5" + range + "using 0",
+         [](const nlohmann::json& end, const TempDir& dir) {
+             EXPECT_EQ(end["achievements"]["sus_play_total"], 1);
+             EXPECT_EQ(StoredValue(dir, "sus_play_total"), "1");
+         }},
+        // The wallet keeps its own rules: the debt stays, and the round's stars are added to it.
+        {"TALU_COINS", "-20", " -20" + range + "keeping it as it is",
+         [](const nlohmann::json& end, const TempDir&) {
+             EXPECT_EQ(end["coins"], -20 + end["round"]["stars"].get<int>());
+         }},
+        // Beyond int's range: one warning, not one for int's range and another for the level's.
+        {"curr_level", "1099511627776",
+         " 1099511627776 is out of range (-2147483648 to 2147483647); using 2147483647",
+         [](const nlohmann::json& end, const TempDir&) { EXPECT_EQ(end["round"]["level"], 1000000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.stored);
+        TempDir dir;
+        MakeStore(dir);
+        // Counters already set up, so they are not seeded from the level at the first round's end.
+        Sql(dir, std::string("INSERT OR REPLACE INTO prefs VALUES ('sus_first', 'int', 1);") +
+                     "INSERT OR REPLACE INTO prefs VALUES ('" + c.key + "', 'int', " + c.stored + ");");
+        WriteText(dir.file("script.txt"), "wait 8\ndump " + dir.file("end.json") + "\nquit\n");
+        ProcessResult r = Autoplay(dir, {"--script", dir.file("script.txt")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Count(r.err, "\"" + std::string(c.key) + "\""), 1u) << r.err;
+        EXPECT_EQ(Count(r.err, "preference store: \"" + std::string(c.key) + "\"" + c.warning), 1u) << r.err;
+        const nlohmann::json end = nlohmann::json::parse(ReadText(dir.file("end.json")));
+        // Level 1 is won by then (the highest level takes longer).
+        if (std::string(c.key) != "curr_level") {
+            ASSERT_EQ(end["round"]["finished"], true) << r.out;
+        }
+        c.check(end, dir);
+    }
+}
+
 TEST(OutsideInput, TextWhereTheStoreKeepsIntsReadsAsTheDefaultWithOneWarning) {
     TempDir dir;
     MakeStore(dir);
