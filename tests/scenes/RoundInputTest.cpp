@@ -56,13 +56,25 @@ struct Moment {
     std::optional<std::string> clear;
     // On the pinned layouts (else the game's own, which its player clears quickly).
     bool pinned = true;
+    // Nothing covers the round: the finger plays it.
+    bool reaches = false;
 };
 
 const std::string kNoAdverts = testsupport::UnfilledAdsUrl();
 
 const std::vector<Moment> kMoments = {
-    // The menu is no cover: the round starts for real and smashes the five empty floors on top.
-    {"menu", {"--ads-config", kNoAdverts}, "wait 0.5", 0.32, "MainMenu", "", std::nullopt},
+    // The menu is no cover: the round starts for real and smashes the floors under the ball.
+    {"menu", {"--ads-config", kNoAdverts}, "wait 0.5", 0.32, "MainMenu", "", std::nullopt, true, true},
+    // Nor is the first launch's hold hint, part of the in-game display, once Play has started.
+    {"hold_hint",
+     {"--ads-config", kNoAdverts},
+     "wait 0.5\nclick PlayButton\nwait 0.7",
+     0.32,
+     "HoldHint",
+     "",
+     std::nullopt,
+     true,
+     true},
     // Android's Play waits behind the loading overlay for a second; the finger outlasts it.
     {"loading_overlay",
      {"--platform", "android", "--network", "on", "--ads-config", kNoAdverts},
@@ -145,7 +157,7 @@ TEST_P(HeadlessFinger, ReachesTheRoundOnlyWhereNothingCoversIt) {
     // No round ever ends won with nothing smashed.
     for (const json& d : r.dumps)
         EXPECT_FALSE(d["round"]["finished"].get<bool>() && d["round"]["smashed"] == 0) << d["round"];
-    if (std::string(m.name) == "menu") {
+    if (m.reaches) {
         // Played for real: the menu goes and the floors under the ball are smashed, not fallen
         // through (the press is too short to reach the finish).
         EXPECT_EQ(Between(reached, down, lifted), 2u);
