@@ -1,7 +1,8 @@
 #pragma once
 // The play area: everything of the screen that no widget covers. A finger that goes down there
-// (a press that hits no widget, the Space key, a script's press) calls the handlers with true, and
-// with false when the last such finger goes up. The game binds its press handler here.
+// (a press that hits no widget, the Space key, a script's press) while no PlayAreaCover is up calls
+// the handlers with true, and with false when the last such finger goes up. The game binds its
+// press handler here.
 
 #include "platform/core/Component.h"
 #include "platform/ui/UiEvent.h"
