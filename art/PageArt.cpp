@@ -330,7 +330,7 @@ std::shared_ptr<engine::Sprite> Hand(float size) {
 std::shared_ptr<engine::Sprite> Vignette(engine::Vector2 size) {
     // Painted small and stretched over the screen: it is only a soft shade.
     const int w = 64, h = std::max(8, static_cast<int>(64 * size.y / std::max(1.0f, size.x)));
-    auto texture = art::AlphaPicture(w, h, "Vignette", [w, h](float x, float y) {
+    auto texture = art::AlphaPicture(w, h, "Vignette", [h](float x, float y) {
         const float dx = (x / static_cast<float>(w) - 0.5f) * 2, dy = (y / static_cast<float>(h) - 0.5f) * 2;
         const float r = std::sqrt(dx * dx * 0.8f + dy * dy);
         const float t = engine::Mathf::Clamp01((r - 0.35f) / 0.85f);
