@@ -14,6 +14,9 @@
 #include "gameplay/BallManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Scrollbar.h"
 #include "scenes/PageKit.h"
 #include "screens/ShopItem.h"
 #include "screens/ShopPageManager.h"
@@ -28,10 +31,16 @@ namespace {
 
 constexpr int kCells = 15;       // achievement cells 0 to 14
 constexpr int kCellColumns = 3;  // achievement cells to a row
-const Vector2 kCell{300, 226};   // an achievement cell
-const Vector2 kTab{440, 100};    // a tab button
-constexpr float kTabsY = 478;    // the tabs' row, under the ribbon and the close button
-constexpr float kListTop = 412;  // the lists below the tabs, down to the card's foot
+// An achievement cell: its ball picture large enough to read on a phone, and room under it for
+// five lines of caption at a size that reads too. Five rows do not fit on the card: they scroll.
+const Vector2 kCell{292, 448};
+constexpr float kCellBall = 192;   // the ball's picture in a cell
+constexpr float kCellMargin = 16;  // round a cell's contents
+constexpr int kCellCaption = 32;   // the caption's letters
+constexpr float kScrollbar = 14;   // the achievements' scroll bar, at the list's right edge
+const Vector2 kTab{440, 100};      // a tab button
+constexpr float kTabsY = 478;      // the tabs' row, under the ribbon and the close button
+constexpr float kListTop = 412;    // the lists below the tabs, down to the card's foot
 constexpr float kListFoot = -782;
 // The card: from under the coin pill down to just over the advert banner's strip (150 high at most)
 // at the foot of the screen, so the banner never hides the last row.
@@ -167,41 +176,91 @@ void AchievementCell(ShopPageManager* shop, SceneObject* cells, int i, Vector2 a
     b.button->onClick.Add(shop, [i](ShopPageManager& s, SceneObject*) { s.OnClickItem(i); });
     auto* item = b.object->AddComponent<ShopItem>();
 
-    // From the top: the ball (or the padlock over it) with the tick beside it, the caption, and at
-    // the foot the progress bar or, on the skin in use, its badge.
-    const float top = kCell.y / 2;
-    Image* ball = Picture("Ball", b.object, picture, kCentre, {112, 112}, {0, top - 62});
+    // From the top: the ball (or the padlock over it) with the tick in the corner, the caption
+    // under it, and at the foot the progress bar or, on the skin in use, its badge. Nothing
+    // overlaps: the caption has the band between the ball and the bar to itself.
+    const float top = kCell.y / 2, ballY = top - kCellMargin - kCellBall / 2;
+    Image* ball = Picture("Ball", b.object, picture, kCentre, {kCellBall, kCellBall}, {0, ballY});
     if (i == 0) shop->plainBallPictures.emplace_back(ball);
 
-    SceneObject* open = Node("Available", b.object, kCentre, {54, 54}, {112, top - 31});
+    SceneObject* open = Node("Available", b.object, kCentre, {60, 60}, {kCell.x / 2 - 40, top - 40});
     AddImage(open, art.cellTick);
-    SceneObject* locked = Node("UnAvailable", b.object, kCentre, {64, 64}, {0, top - 62});
+    SceneObject* locked = Node("UnAvailable", b.object, kCentre, {112, 112}, {0, ballY});
     AddImage(locked, art.padlock);
-    SceneObject* progress = Node("Progress", b.object, kCentre, {240, 20}, {0, 23 - top});
-    Picture("Track", progress, art.bar, kCentre, {240, 20}, {0, 0}, Color(0.82f, 0.78f, 0.93f, 1));
-    Image* fill =
-        Picture("Fill", progress, art.bar, kCentre, {240, 20}, {0, 0}, Color(0.45f, 0.32f, 0.95f, 1));
+    const Vector2 bar{kCell.x - 2 * 26, 20};
+    const float barY = kCellMargin + bar.y / 2 - top;
+    SceneObject* progress = Node("Progress", b.object, kCentre, bar, {0, barY});
+    Picture("Track", progress, art.bar, kCentre, bar, {0, 0}, Color(0.82f, 0.78f, 0.93f, 1));
+    Image* fill = Picture("Fill", progress, art.bar, kCentre, bar, {0, 0}, Color(0.45f, 0.32f, 0.95f, 1));
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->SetFillAmount(0);
 
-    // Dark on the white cell, at a size that reads on a phone.
-    Text* caption = Label("Caption", b.object, "", 32, FontStyle::Bold, kInk, kCentre, {290, 104}, {0, -40});
+    // Dark on the white cell, between the ball and the bar: up to five lines of the caption.
+    const Vector2 badge{150, 44};
+    const float badgeY = kCellMargin + badge.y / 2 - top;
+    const float captionTop = ballY - kCellBall / 2 - 6, captionFoot = badgeY + badge.y / 2 + 4;
+    Text* caption = Label("Caption", b.object, "", kCellCaption, FontStyle::Bold, kInk, kCentre,
+                          {kCell.x - 2 * 10, captionTop - captionFoot}, {0, (captionTop + captionFoot) / 2});
     caption->wrap = true;
-    caption->lineSpacing = 0.86f;
+    caption->lineSpacing = 0.88f;
     item->available = open;
     item->unAvailable = locked;
     item->proccess = progress;
     item->procImg = fill;
     item->caption = caption;
     // The badge of the skin the ball wears, where the progress bar of a skin still to earn would be.
-    Image* worn = Picture("InUse", b.object, art.badge, kCentre, {150, 44}, {0, 25 - top},
-                          Color(0.25f, 0.78f, 0.42f, 1));
+    Image* worn =
+        Picture("InUse", b.object, art.badge, kCentre, badge, {0, badgeY}, Color(0.25f, 0.78f, 0.42f, 1));
     Label("Caption", worn->sceneObject(), "IN USE", 28, FontStyle::Bold, Color::white(), kCentre, {150, 40},
           {0, 1});
     worn->sceneObject()->SetActive(false);
     item->inUse = worn->sceneObject();
     item->SelectedSet(false);
+}
+
+// The achievements' list: a viewport over the card's list area that clips its cells and scrolls
+// them under a finger's drag or the mouse's wheel, with a slim bar at its right edge showing
+// where the view is. It opens at the top.
+SceneObject* AchievementsList(ShopPageManager* shop, SceneObject* page, float middle, const ShopArt& art) {
+    const Vector2 size{kListWidth, kListTop - kListFoot};
+    SceneObject* view = Node("Achievements", page, kCentre, size, {0, middle});
+    AddImage(view, nullptr, Color::clear(), true);  // takes the presses between the cells
+    view->AddComponent<engine::RectMask>();
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->vertical = true;
+
+    const int rows = (kCells + kCellColumns - 1) / kCellColumns;
+    const float height = static_cast<float>(rows) * kCell.y + static_cast<float>(rows - 1) * kGap;
+    SceneObject* cells = Node("SkinContent", view, {0.5f, 1}, {size.x, height}, {0, -height / 2});
+    scroll->content = cells->GetComponent<engine::RectTransform>();
+    shop->skinContent = cells;
+    // The grid at the left of the bar, centred in what the bar leaves.
+    const float gridX = -(kScrollbar + kGap) / 2;
+    for (int i = 0; i < kCells; ++i) {
+        const float x =
+            gridX + (static_cast<float>(i % kCellColumns) - (kCellColumns - 1) / 2.0f) * (kCell.x + kGap);
+        const float y = height / 2 - kCell.y / 2 - static_cast<float>(i / kCellColumns) * (kCell.y + kGap);
+        AchievementCell(shop, cells, i, {x, y}, art, shop->ballSprites[static_cast<size_t>(i)]);
+    }
+
+    // The bar: a light track with the handle sized to the share of the list in view.
+    const Vector2 track{kScrollbar, size.y - 2 * kGap};
+    SceneObject* barObject = Node("Scrollbar", view, {1, 0.5f}, track, {-kScrollbar / 2, 0});
+    AddImage(barObject, Art("Bar", pageart::Bar, track), Color(0.82f, 0.78f, 0.93f, 1), true);
+    auto* bar = barObject->AddComponent<engine::Scrollbar>();
+    bar->direction = engine::Scrollbar::Direction::BottomToTop;
+    const float share = std::min(1.0f, size.y / height);
+    SceneObject* handle = FullNode("Handle", FullNode("SlidingArea", barObject));
+    AddImage(handle, Art("Bar", pageart::Bar, Vector2{track.x, track.y * share}),
+             Color(0.45f, 0.32f, 0.95f, 1));
+    bar->handleRect = handle->GetComponent<engine::RectTransform>();
+    bar->SetSize(share);
+    scroll->verticalScrollbar = bar;
+    scroll->SetNormalizedPosition({0, 1});
+    shop->achievementsScroll = scroll;
+    return view;
 }
 
 // A tab of the shop's card: a raised button with its caption, lit while its list is shown.
@@ -284,9 +343,9 @@ ShopPageManager* BuildShopPage(SceneObject* canvas, const std::vector<int>& pric
                       Art("Tick", metaart::Tick, 100 * scale),
                       Art("Coin", art::Coin, 96),
                       Art("Tile", metaart::Tile, kCell),
-                      Art("Tick", metaart::Tick, 54.0f),
-                      Art("Padlock", metaart::Padlock, 60.0f),
-                      Art("Bar", pageart::Bar, Vector2{240, 20}),
+                      Art("Tick", metaart::Tick, 60.0f),
+                      Art("Padlock", metaart::Padlock, 112.0f),
+                      Art("Bar", pageart::Bar, Vector2{kCell.x - 2 * 26, 20}),
                       Art("Pill", art::Pill, 150, 44)};
     const float middle = (kListTop + kListFoot) / 2;
     for (int i = 0; i < count; ++i) {
@@ -299,19 +358,8 @@ ShopPageManager* BuildShopPage(SceneObject* canvas, const std::vector<int>& pric
     }
 
     // The achievement skins, three to a row; their list shows when its tab is pressed.
-    SceneObject* achievements = FullNode("Achievements", page);
-    shop->achievementsView = achievements;
-    SceneObject* cells = FullNode("SkinContent", achievements);
-    shop->skinContent = cells;
-    const int cellRows = (kCells + kCellColumns - 1) / kCellColumns;
-    for (int i = 0; i < kCells; ++i) {
-        const float x = (static_cast<float>(i % kCellColumns) - (kCellColumns - 1) / 2.0f) * (kCell.x + kGap);
-        const float y =
-            middle +
-            (static_cast<float>(cellRows - 1) / 2 - static_cast<float>(i / kCellColumns)) * (kCell.y + kGap);
-        AchievementCell(shop, cells, i, {x, y}, art, shop->ballSprites[static_cast<size_t>(i)]);
-    }
-    achievements->SetActive(false);
+    shop->achievementsView = AchievementsList(shop, page, middle, art);
+    shop->achievementsView->SetActive(false);
 
     shop->CongratsPage = BuildCongrats(shop, page);
     return shop;

@@ -76,6 +76,8 @@ void ShopPageManager::onShowWnd() {
     Prefs::SetInt("shop_available_items", AvailabeItemChecking());
     Prefs::Save();
     RefreshCells();
+    // The achievements' list opens at its first row.
+    if (engine::ScrollRect* list = achievementsScroll.get()) list->SetNormalizedPosition({0, 1});
 }
 
 void ShopPageManager::onHideWnd() {

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "screens/ShopObject.h"
 #include "screens/WindManage.h"
@@ -40,6 +41,7 @@ public:
     // The scene's second tab: the list of achievement skins (around skinContent), its tab's image,
     // and the face of a tab whose list is not shown.
     engine::Ref<engine::SceneObject> achievementsView;
+    engine::Ref<engine::ScrollRect> achievementsScroll;  // its scrolling, back at the top at each opening
     engine::Ref<engine::Image> achievementsTitle;
     std::shared_ptr<engine::Sprite> tabRestingSprite;
     // Read by nothing; kept with the page's data.

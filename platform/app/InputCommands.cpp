@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/app/AppContext.h"
 #include "platform/app/ScriptCommands.h"
@@ -98,6 +100,23 @@ void RegisterInputCommands(ScriptCommands& c) {
             return nullptr;
         });
     c.Register(
+        "wheel", "wheel X Y DY (the wheel over a canvas point: DY canvas units toward the top of a list)", 3,
+        3,
+        [](const Args& a) -> std::string {
+            if (!IsCoordinate(a[0]) || !IsCoordinate(a[1]))
+                return "X and Y are canvas units from the top left";
+            return IsCoordinate(a[2]) ? "" : "DY is a number of canvas units";
+        },
+        [](AppContext& ctx, const Args& a) -> Waiter {
+            double x = 0, y = 0, dy = 0;
+            IsCoordinate(a[0], &x);
+            IsCoordinate(a[1], &y);
+            IsCoordinate(a[2], &dy);
+            const Vector2 at{static_cast<float>(x), static_cast<float>(UiDrawList::kCanvasHeight - y)};
+            ctx.engine.System<UiSystem>().Queue(InputEvent::Wheel(at, {0, static_cast<float>(dy)}));
+            return nullptr;
+        });
+    c.Register(
         "finger", "finger down|up (on the play area)", 1, 1,
         [](const Args& a) -> std::string {
             return a[0] == "down" || a[0] == "up" ? "" : "\"" + a[0] + "\" is neither down nor up";
@@ -178,14 +197,41 @@ void RegisterInputCommands(ScriptCommands& c) {
                 return Pair(ctx.engine, InputEvent::Pointer(InputEvent::Type::PointerDown, at),
                             InputEvent::Pointer(InputEvent::Type::PointerUp, at));
             }
-            auto widget = ctx.engine.System<UiSystem>().FindWidget(a[0]);
+            UiSystem& ui = ctx.engine.System<UiSystem>();
+            auto widget = ui.FindWidget(a[0]);
             if (!widget) {
                 ctx.Fail(3, "click: no active widget is named \"" + a[0] + "\"");
                 return nullptr;
             }
-            Vector2 at = widget->canvasRect.center();
-            return Pair(ctx.engine, InputEvent::Pointer(InputEvent::Type::PointerDown, at),
-                        InputEvent::Pointer(InputEvent::Type::PointerUp, at));
+            auto clickAt = [](Engine& e, Vector2 at) {
+                return Pair(e, InputEvent::Pointer(InputEvent::Type::PointerDown, at),
+                            InputEvent::Pointer(InputEvent::Type::PointerUp, at));
+            };
+            const std::optional<InputEvent> reveal = ui.ScrollToShow(*widget->object);
+            if (!reveal) return clickAt(ctx.engine, widget->canvasRect.center());
+            // Out of sight in a scrolling view: scrolled into view first, as a player would, and
+            // pressed where it stands once the scroll has been applied.
+            ui.Queue(*reveal);
+            AppContext* c = &ctx;
+            struct State {
+                Waiter wait, click;
+            };
+            auto st = std::make_shared<State>();
+            st->wait = OneFrame(ctx.engine);
+            const std::string name = a[0];
+            return [c, st, name, clickAt] {
+                if (!st->click) {
+                    if (!st->wait()) return false;
+                    auto shown = c->engine.System<UiSystem>().FindWidget(name);
+                    if (!shown) {
+                        c->Fail(3, "click: no active widget is named \"" + name + "\"");
+                        return true;
+                    }
+                    st->click = clickAt(c->engine, shown->canvasRect.center());
+                    return false;
+                }
+                return st->click();
+            };
         });
     c.Register("back", "back (the device back key, for one frame)", 0, 0, nullptr,
                [](AppContext& ctx, const Args&) {

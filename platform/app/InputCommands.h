@@ -4,11 +4,13 @@
 // go through the same routing as the mouse's, in headless and windowed runs alike. `press`,
 // `release`, `hold` and `tap` are a finger on the play area, as the Space key is (one that goes
 // down under a cover, such as a page or a full-screen advert, does not reach it until lifted);
-// `click` presses and releases at a widget's centre, a frame apart. Each command ends once
-// the frame after its last event has run, so the next command sees what the input did.
+// `click` presses and releases at a widget's centre, a frame apart (a widget that a scrolling
+// view holds out of sight is first scrolled into view by the wheel, a frame before). Each command
+// ends once the frame after its last event has run, so the next command sees what the input did.
 //
-// A recording (--record) replays through three more that queue one raw event each and wait for
-// nothing: `pointer down|move|up X Y` (canvas units from the top left, as `click X Y`), `finger
+// A recording (--record) replays through four more that queue one raw event each and wait for
+// nothing: `pointer down|move|up X Y` (canvas units from the top left, as `click X Y`), `wheel X Y
+// DY` (the wheel over that point, DY canvas units toward the top of the list there), `finger
 // down|up` and `key down|up space|escape|return|f12`.
 
 #include <optional>

@@ -91,10 +91,11 @@ void Recorder::Queued(const InputEvent& e) {
     using T = InputEvent::Type;
     // Pointer events in the script's terms: canvas units from the top left, in double so that
     // they read back as the very floats they were.
-    auto point = [&](const char* kind) {
-        return std::string("pointer ") + kind + " " + Exact(e.position.x) + " " +
+    auto where = [&] {
+        return Exact(e.position.x) + " " +
                Exact(static_cast<double>(UiDrawList::kCanvasHeight) - static_cast<double>(e.position.y));
     };
+    auto point = [&](const char* kind) { return std::string("pointer ") + kind + " " + where(); };
     switch (e.type) {
         case T::PointerDown:
             Note(point("down"));
@@ -104,6 +105,9 @@ void Recorder::Queued(const InputEvent& e) {
             break;
         case T::PointerUp:
             Note(point("up"));
+            break;
+        case T::Scroll:
+            Note("wheel " + where() + " " + Exact(e.delta.y));
             break;
         case T::FingerDown:
             Note("finger down");

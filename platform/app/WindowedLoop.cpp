@@ -101,6 +101,17 @@ void PumpEvents(AppContext& ctx, RenderSystem* renderer, UiSystem& ui,
             case SDL_MOUSEMOTION:
                 ui.Queue(InputEvent::Pointer(T::PointerMove, ToCanvas(renderer, ev.motion.x, ev.motion.y)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                // A notch of the wheel scrolls the list under the pointer by a few lines' worth.
+                constexpr float kNotch = 140;
+                const float notches =
+                    ev.wheel.preciseY * (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+                if (notches == 0) break;
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                ui.Queue(InputEvent::Wheel(ToCanvas(renderer, x, y), {0, notches * kNotch}));
+                break;
+            }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (ev.key.repeat) break;

@@ -19,16 +19,21 @@ struct InputEvent {
         KeyUp,
         FingerDown,  // a finger on the play area, whatever covers it (scripts)
         FingerUp,
+        // The mouse's wheel over `position`: the scrolling view there moves `delta` canvas pixels
+        // toward its content's right (x) and top (y) end.
+        Scroll,
     };
     Type type = Type::PointerMove;
     Vector2 position;  // canvas pixels, origin at the bottom left
     KeyCode key = KeyCode::None;
+    Vector2 delta;  // a scroll's
 
-    static InputEvent Pointer(Type t, Vector2 p) { return {t, p, KeyCode::None}; }
-    static InputEvent Key(Type t, KeyCode k) { return {t, {}, k}; }
+    static InputEvent Pointer(Type t, Vector2 p) { return {t, p, KeyCode::None, {}}; }
+    static InputEvent Key(Type t, KeyCode k) { return {t, {}, k, {}}; }
     static InputEvent Finger(bool down) {
-        return {down ? Type::FingerDown : Type::FingerUp, {}, KeyCode::None};
+        return {down ? Type::FingerDown : Type::FingerUp, {}, KeyCode::None, {}};
     }
+    static InputEvent Wheel(Vector2 at, Vector2 by) { return {Type::Scroll, at, KeyCode::None, by}; }
 };
 
 class Input {

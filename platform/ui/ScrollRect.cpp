@@ -47,6 +47,34 @@ void ScrollRect::UpdateContent() {
         c->anchoredPosition.y += (vr.y - pos.y * (cr.height - vr.height) - cr.y) / parent.scale.y;
 }
 
+void ScrollRect::ScrollBy(Vector2 delta) {
+    const Vector2 s = Scrollable();
+    Vector2 pos = normalizedPosition();
+    if (horizontal && s.x > 0) pos.x += delta.x / s.x;
+    if (vertical && s.y > 0) pos.y += delta.y / s.y;
+    SetNormalizedPosition(pos);
+}
+
+Rect ScrollRect::ViewportRect() const {
+    return CanvasRectOf(viewport.get(), sceneObject());
+}
+
+Vector2 ScrollRect::DeltaToShow(const Rect& r) const {
+    const Rect v = ViewportRect();
+    const Vector2 s = Scrollable();
+    // Along one axis: the low and high edges of the rectangle against the viewport's.
+    auto along = [](float lo, float hi, float viewLo, float viewHi) {
+        if (hi - lo > viewHi - viewLo) return hi - viewHi;  // too big: its far end first
+        if (hi > viewHi) return hi - viewHi;
+        if (lo < viewLo) return lo - viewLo;
+        return 0.0f;
+    };
+    Vector2 d{0, 0};
+    if (horizontal && s.x > 0) d.x = -along(-r.xMax(), -r.x, -v.xMax(), -v.x);
+    if (vertical && s.y > 0) d.y = along(r.y, r.yMax(), v.y, v.yMax());
+    return d;
+}
+
 void ScrollRect::BeginDrag(Vector2 point) {
     dragStart_ = point;
     dragStartPosition_ = normalizedPosition();

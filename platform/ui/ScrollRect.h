@@ -32,6 +32,15 @@ public:
     // Dragging, in canvas pixels: where the drag started and where the finger is now.
     void BeginDrag(Vector2 point);
     void Drag(Vector2 point);
+    // Moves the view `delta` canvas pixels toward the content's right (x) and top (y) end, as far
+    // as the content goes: what the mouse's wheel does.
+    void ScrollBy(Vector2 delta);
+    // The scroll (in ScrollBy's terms) that brings a rectangle of the content, in canvas pixels,
+    // wholly into the viewport with the least movement (its top or left edge first when it is
+    // larger than the viewport); zero when it is already in view or the view cannot move.
+    Vector2 DeltaToShow(const Rect& canvasRect) const;
+    // The viewport's rectangle in canvas pixels.
+    Rect ViewportRect() const;
 
 private:
     // How far the content can move on each axis, in canvas pixels (0: it fits, it does not move).

@@ -100,6 +100,13 @@ Handler HandlerOf(SceneObject* o) {
     return {};
 }
 
+// The scrolling view `o` lies in: the nearest one at or above it.
+ScrollRect* ScrollRectOf(SceneObject* o) {
+    for (; o; o = o->parent())
+        if (auto* s = o->GetComponent<ScrollRect>(); s && s->enabled()) return s;
+    return nullptr;
+}
+
 // "A/B/C": the object is named C, and has an ancestor B with an ancestor A above it.
 bool MatchesPath(const SceneObject& object, const std::vector<std::string_view>& names) {
     if (names.empty() || object.name() != names.back()) return false;
@@ -317,18 +324,7 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
         const Entry& e = entries_[index];
         if (!e.graphicCount) continue;
         const auto before = static_cast<uint32_t>(out.vertices.size());
-        // Under a mask: drawn aside, then cut to what the mask shows (nothing when it shows none).
-        bool cut = e.clipped && (e.clip.xMin() > e.canvasRect.xMin() || e.clip.yMin() > e.canvasRect.yMin() ||
-                                 e.clip.xMax() < e.canvasRect.xMax() || e.clip.yMax() < e.canvasRect.yMax());
-        if (cut && (e.clip.width <= 0 || e.clip.height <= 0)) continue;
-        UiDrawList& target = cut ? scratch_ : out;
-        if (cut) scratch_.Clear();
-        for (uint32_t k = 0; k < e.graphicCount; ++k) {
-            Graphic* g = graphics_[e.firstGraphic + k];
-            auto it = tints_.find(g);
-            g->Populate(target, e.frame, it == tints_.end() ? Color::white() : it->second);
-        }
-        if (cut) AppendClipped(out, scratch_, e.clip);
+        DrawEntry(out, e, true);
         if (!entryVertices_.empty())
             entryVertices_[index] = {before, static_cast<uint32_t>(out.vertices.size())};
     }
@@ -340,6 +336,22 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
         if (left > 0) out.Append(snap.list, 0.9f * left * left);
     }
     if (topLayer_) topLayer_(out);
+}
+
+void UiSystem::DrawEntry(UiDrawList& out, const Entry& e, bool tinted) {
+    // Under a mask: drawn aside, then cut to what the mask shows (nothing when it shows none).
+    const bool cut =
+        e.clipped && (e.clip.xMin() > e.canvasRect.xMin() || e.clip.yMin() > e.canvasRect.yMin() ||
+                      e.clip.xMax() < e.canvasRect.xMax() || e.clip.yMax() < e.canvasRect.yMax());
+    if (cut && (e.clip.width <= 0 || e.clip.height <= 0)) return;
+    UiDrawList& target = cut ? scratch_ : out;
+    if (cut) scratch_.Clear();
+    for (uint32_t k = 0; k < e.graphicCount; ++k) {
+        Graphic* g = graphics_[e.firstGraphic + k];
+        auto it = tinted ? tints_.find(g) : tints_.end();
+        g->Populate(target, e.frame, it == tints_.end() ? Color::white() : it->second);
+    }
+    if (cut) AppendClipped(out, scratch_, e.clip);
 }
 
 void UiSystem::ApplyOpenings(UiDrawList& out) {
@@ -399,9 +411,9 @@ void UiSystem::TakeSnapshot(SceneObject& page, float seconds) {
     Visit(page, frame, frame.canvasRect(), false, false);
     visitInactive_ = false;
     Snapshot snap{{}, Time::realtimeSinceStartup(), seconds};
+    // Cut by its masks as it was drawn: a scrolling list's hidden entries stay hidden.
     for (const Entry& e : entries_)
-        for (uint32_t k = 0; k < e.graphicCount; ++k)
-            graphics_[e.firstGraphic + k]->Populate(snap.list, e.frame, Color::white());
+        if (e.graphicCount) DrawEntry(snap.list, e, false);
     entries.swap(entries_);
     graphics.swap(graphics_);
     openings.swap(openings_);
@@ -449,6 +461,9 @@ void UiSystem::Apply(const InputEvent& e) {
         case T::FingerUp:
             SetFinger(kScriptFinger, false);
             break;
+        case T::Scroll:
+            ScrollAt(e.position, e.delta);
+            break;
     }
     RefreshPrimary();
 }
@@ -469,11 +484,7 @@ void UiSystem::PointerDown(Vector2 p) {
     // Handlers may run below and change the canvases: keep what was hit, not the entry.
     SceneObject* hit = e->object;
     pressPoint_ = p;
-    for (SceneObject* o = hit; o; o = o->parent())
-        if (auto* s = o->GetComponent<ScrollRect>(); s && s->enabled()) {
-            scroll_ = s;
-            break;
-        }
+    scroll_ = ScrollRectOf(hit);
     Handler h = HandlerOf(hit);
     if (h.button) pressedButton_ = h.button;
     if (h.scrollbar) {
@@ -518,6 +529,21 @@ void UiSystem::PointerUp(Vector2 p) {
         const Entry* e = HitEntry(p);
         if (e && HandlerOf(e->object).button == b) b->Click();
     }
+}
+
+void UiSystem::ScrollAt(Vector2 p, Vector2 delta) {
+    const Entry* e = HitEntry(p);
+    if (ScrollRect* view = e ? ScrollRectOf(e->object) : nullptr) view->ScrollBy(delta);
+}
+
+std::optional<InputEvent> UiSystem::ScrollToShow(SceneObject& o) {
+    Collect();
+    ScrollRect* view = ScrollRectOf(o.parent());
+    if (!view || !o.activeInHierarchy()) return std::nullopt;
+    const Vector2 d = view->DeltaToShow(FrameOf(o).canvasRect());
+    if (d.x == 0 && d.y == 0) return std::nullopt;
+    // Over the view's middle, where the wheel finds it.
+    return InputEvent::Wheel(view->ViewportRect().center(), d);
 }
 
 void UiSystem::SetKey(KeyCode k, bool down) {

@@ -10,7 +10,7 @@
 // or scroll bar at or above that object; a raycast target with neither still takes the press, so
 // a full-screen page blocks what is under it. A press that hits nothing is a press on the play
 // area. A button clicks when the press that began on it is released over it, unless the finger
-// moved far enough to drag the scrolling view it is in.
+// moved far enough to drag the scrolling view it is in. The wheel scrolls the view under the pointer.
 //
 // The play area: a finger reaches it when it goes down there while nothing covers it. The pointer
 // is covered where a widget takes its press; every finger (the pointer, Space, a script's press)
@@ -79,6 +79,10 @@ public:
     // or of a path "A/B": an object B with an ancestor A. Its rectangle is the part a mask leaves
     // visible.
     std::optional<Widget> FindWidget(std::string_view path);
+    // What brings `o`, an object inside a scrolling view, wholly into that view (the nearest one
+    // above it): a scroll of the wheel over the view. None when it is in view already, or in no
+    // view. Scripts click such an object after it, as a player scrolls to a control before pressing.
+    std::optional<InputEvent> ScrollToShow(SceneObject& o);
     // Appends the interface geometry of all active canvases, in drawing order. The renderer calls
     // it through the overlay this system hands it, when it draws (or counts) a frame.
     void BuildDrawList(UiDrawList& out);
@@ -126,6 +130,7 @@ private:
     void PointerDown(Vector2 p);
     void PointerMove(Vector2 p);
     void PointerUp(Vector2 p);
+    void ScrollAt(Vector2 p, Vector2 delta);
     void SetKey(KeyCode k, bool down);
     void SetFinger(Finger f, bool down);
     void RefreshPrimary();
@@ -133,6 +138,8 @@ private:
     // Notes pages that came and went since the last frame: an opening's start, a closing's snapshot.
     void TrackTransitions();
     void TakeSnapshot(SceneObject& page, float seconds);
+    // An entry's graphics into `out`, cut by the masks above it; with the buttons' tints when `tinted`.
+    void DrawEntry(UiDrawList& out, const Entry& e, bool tinted);
     // Grows the opening pages' drawing into place (their entries' vertices, as drawn into `out`).
     void ApplyOpenings(UiDrawList& out);
 

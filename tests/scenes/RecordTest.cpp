@@ -1,8 +1,8 @@
 // --record: a session's inputs written down as a script; played back headless from a fresh data
 // directory, it ends in the session's own final dump, byte for byte. The session is played headless
 // and in a real window under a virtual X server (that case skipped where xvfb-run is missing),
-// driven by a script of clicks, presses, the back key, a trip to the background and the network
-// going off.
+// driven by a script of clicks, presses, the back key, a trip to the background, the network
+// going off and a turn of the wheel.
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,8 @@ TEST(Record, ASessionPlayedBackHeadlessEndsInTheSameDump) {
         WriteText(
             dir.file("script.txt"),
             "wait 1\nclick PlayButton\nwait 0.6\nhold 0.4\nwait 0.2\nhold 0.1\nwait 0.3\nback\nwait 0.3\n"
-            "background\nforeground\nnetwork off\npress\nwait 1.5\nrelease\nwait 0.5\ndump " +
+            "background\nforeground\nnetwork off\nwheel 540 900 -200\npress\nwait 1.5\nrelease\nwait "
+            "0.5\ndump " +
                 final + "\nquit\n");
         std::vector<std::string> args{
             "--data-dir", dir.file("session-data"), "--seed",   "9",      "--scene", "Play",
@@ -59,9 +60,9 @@ TEST(Record, ASessionPlayedBackHeadlessEndsInTheSameDump) {
         // The recording: its header, the inputs as they reached the game, every frame's length.
         const std::string text = ReadText(recording);
         EXPECT_NE(text.find("\n# seed 9\n"), std::string::npos) << text.substr(0, 600);
-        for (const char* line :
-             {"\npointer down ", "\npointer up ", "\nfinger down\n", "\nfinger up\n", "\nkey down escape\n",
-              "\nkey up escape\n", "\nbackground\n", "\nforeground\n", "\nnetwork off\n", "\nframe "})
+        for (const char* line : {"\npointer down ", "\npointer up ", "\nfinger down\n", "\nfinger up\n",
+                                 "\nkey down escape\n", "\nkey up escape\n", "\nbackground\n",
+                                 "\nforeground\n", "\nnetwork off\n", "\nwheel 540 900 -200\n", "\nframe "})
             EXPECT_NE(text.find(line), std::string::npos) << line;
         EXPECT_EQ(text.substr(text.size() - 5), "quit\n");
         std::set<std::string> lengths;

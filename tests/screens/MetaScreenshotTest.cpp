@@ -43,13 +43,22 @@ std::map<std::string, Rect> Layout() {
     std::map<std::string, Rect> at;
     for (const char* path :
          {"Shop/Balls/CoinSkin1/BuySkin1", "Shop/Balls/CoinSkin0/Tick", "Shop/Balls/CoinSkin1/Ball",
-          "Shop/BallsTab", "Shop/AchievementsTab", "Shop/Achievements/SkinContent/SkinCell12/UnAvailable",
-          "Shop/Achievements/SkinContent/SkinCell0/Available", "Shop/CloseButton", "Shop/ShopCongrats/Ball",
-          "Settings/SoundButtonRow/SoundButton", "Settings/VibrationButtonRow/VibrationButton",
-          "Settings/MoreGamesButton", "Settings/RateButton", "Settings/PrivacyButton", "Settings/CloseButton",
-          "GameWin/RatePanel/Stars/RateStar0", "GameWin/RatePanel/Stars/RateStar4",
-          "GameWin/RatePanel/RateNowButton"})
+          "Shop/BallsTab", "Shop/AchievementsTab", "Shop/Achievements/SkinContent/SkinCell0/Available",
+          "Shop/CloseButton", "Shop/ShopCongrats/Ball", "Settings/SoundButtonRow/SoundButton",
+          "Settings/VibrationButtonRow/VibrationButton", "Settings/MoreGamesButton", "Settings/RateButton",
+          "Settings/PrivacyButton", "Settings/CloseButton", "GameWin/RatePanel/Stars/RateStar0",
+          "GameWin/RatePanel/Stars/RateStar4", "GameWin/RatePanel/RateNowButton"})
         at[path] = w.Find(path)->GetComponent<engine::RectTransform>()->canvasRect();
+    // The last rows of the achievements' list, scrolled to as a click on one of their cells does
+    // (with nothing over the shop).
+    for (const char* page : {"Shop/ShopCongrats", "Settings", "GameWin"}) w.Find(page)->SetActive(false);
+    auto& ui = w.engine->System<engine::UiSystem>();
+    const auto reveal = ui.ScrollToShow(*w.Find("Shop/Achievements/SkinContent/SkinCell12"));
+    EXPECT_TRUE(reveal);
+    if (reveal) ui.Queue(*reveal);
+    w.Frame();
+    const char* padlock = "Shop/Achievements/SkinContent/SkinCell12/UnAvailable";
+    at[padlock] = w.Find(padlock)->GetComponent<engine::RectTransform>()->canvasRect();
     return at;
 }
 
@@ -69,6 +78,7 @@ TEST(MetaScreenshot, TheShopSettingsAndRatingPanelShowTheirControlsWhereTheLayou
     const std::string script =
         "until pages.MainMenu true 15\nclick ShopButton\nuntil pages.Shop true 5\nwait 0.3\nscreenshot " +
         file("shop.png") + "\nclick AchievementsTab\nwait 0.3\nscreenshot " + file("cells.png") +
+        "\nclick SkinCell12\nwait 0.3\nscreenshot " + file("foot.png") +
         "\nclick BallsTab\nwait 0.3\nclick BuySkin1\nwait 3.5\nscreenshot " + file("congrats.png") +
         "\nclick NoThanksButton\nwait 2\nclick Shop/CloseButton\nwait 1\nclick SettingsButton\nwait 1\n"
         "click SoundButton\nwait 0.3\nscreenshot " +
@@ -95,16 +105,17 @@ TEST(MetaScreenshot, TheShopSettingsAndRatingPanelShowTheirControlsWhereTheLayou
     EXPECT_GT(shop.ShareInCanvas(at.at("Shop/CloseButton"), Hue(340, 360)) +
                   shop.ShareInCanvas(at.at("Shop/CloseButton"), Hue(0, 20)),
               0.3f);
-    // Its achievements tab, lit in turn: the unlocked cell's tick, a random cell's grey padlock, and
-    // no buy button where the coin skins were.
-    Picture cells(file("cells.png"));
+    // Its achievements tab, lit in turn: the unlocked cell's tick, no buy button where the coin skins
+    // were, and at the foot of the list, scrolled to, a random cell's grey padlock.
+    Picture cells(file("cells.png")), foot(file("foot.png"));
     ASSERT_GT(cells.w, 0);
+    ASSERT_GT(foot.w, 0);
     EXPECT_GT(cells.ShareInCanvas(at.at("Shop/AchievementsTab"), Hue(255, 290)), 0.4f);
     EXPECT_LT(cells.ShareInCanvas(at.at("Shop/BallsTab"), Hue(255, 290)), 0.1f);
     EXPECT_GT(cells.ShareInCanvas(at.at("Shop/Achievements/SkinContent/SkinCell0/Available"), Hue(90, 150)),
               0.3f);
-    EXPECT_GT(cells.ShareInCanvas(at.at("Shop/Achievements/SkinContent/SkinCell12/UnAvailable"), Grey), 0.2f);
     EXPECT_LT(cells.ShareInCanvas(at.at("Shop/Balls/CoinSkin1/BuySkin1"), Hue(90, 150)), 0.05f);
+    EXPECT_GT(foot.ShareInCanvas(at.at("Shop/Achievements/SkinContent/SkinCell12/UnAvailable"), Grey), 0.2f);
 
     // The congratulation panel: the bought ball, in its stripes, over the panel.
     Picture congrats(file("congrats.png"));

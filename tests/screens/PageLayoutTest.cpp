@@ -1,11 +1,14 @@
 // Where each page's buttons are: for every page (and the panels that open over pages), each active
 // button lies on the screen above the advert banner's strip, is big enough for a finger, overlaps
 // no other button, and a finger pressed at its centre, routed as any press, reaches that button and
-// no other. A panel opened over a page takes the presses meant for the buttons under it.
+// no other. A panel opened over a page takes the presses meant for the buttons under it; a button a
+// scrolling list holds out of sight is scrolled to first. The achievement cells: pictures and
+// captions that read on a phone, each caption clear of the pictures beside it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,6 +17,7 @@
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progress/BallSkinSystemManager.h"
 #include "screens/ShopPageManager.h"
 #include "tests/screens/PagesTestScene.h"
 
@@ -130,6 +134,11 @@ TEST(PageLayout,
         for (size_t i = 0; i < buttons.size(); ++i) {
             SceneObject* o = buttons[i]->sceneObject();
             const std::string where = std::string(state.name) + ": " + PathOf(o);
+            // A button a scrolling list holds out of sight is scrolled to first, as a player does.
+            if (const auto reveal = ui.ScrollToShow(*o)) {
+                ui.Queue(*reveal);
+                w.Frame();
+            }
             const Rect r = o->GetComponent<engine::RectTransform>()->canvasRect();
             EXPECT_GE(r.x, screen.x) << where;
             EXPECT_GE(r.y, screen.y + kBannerStrip) << where << " is under the banner";
@@ -243,6 +252,70 @@ TEST(PageLayout,
                 << PathOf(captions[i]->sceneObject()) << " crowds " << PathOf(captions[j]->sceneObject());
         for (SceneObject* b : buttons)
             EXPECT_FALSE(Overlap(ink, rect(b))) << PathOf(captions[i]->sceneObject()) << " on " << PathOf(b);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The WCAG contrast ratio of two colours (1 to 21; 7 or more reads as strong contrast).
+float Contrast(const engine::Color& a, const engine::Color& b) {
+    auto luminance = [](const engine::Color& c) {
+        auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST(PageLayout, AchievementCellsShowLargePicturesAndReadableCaptionsClearOfThemEachScrolledIntoReach) {
+    PlayWorld w;
+    auto* shop = w.Find("Shop")->GetComponent<spindle::ShopPageManager>();
+    shop->WindShow(true);
+    shop->AchievementsMenu();
+    w.Frame();
+    auto& ui = w.engine->System<engine::UiSystem>();
+    auto rect = [](SceneObject* o) { return o->GetComponent<engine::RectTransform>()->canvasRect(); };
+    const Rect view = rect(w.Find("Shop/Achievements"));
+    auto inView = [&](const Rect& r) {
+        return r.x >= view.x && r.xMax() <= view.xMax() && r.y >= view.y && r.yMax() <= view.yMax();
+    };
+    // The list opens at its first row; the last rows wait below.
+    EXPECT_TRUE(inView(rect(w.Find("Shop/Achievements/SkinContent/SkinCell0"))));
+    EXPECT_FALSE(inView(rect(w.Find("Shop/Achievements/SkinContent/SkinCell14"))));
+    EXPECT_GE(view.y, kBannerStrip);
+
+    const spindle::BallSkinSystemManager* achievements = spindle::BallSkinSystemManager::Instance();
+    for (int i = 0; i < 15; ++i) {
+        const std::string path = "Shop/Achievements/SkinContent/SkinCell" + std::to_string(i);
+        SCOPED_TRACE(path);
+        SceneObject* cell = w.Find(path);
+        ASSERT_TRUE(cell);
+        // Reached as a player reaches it: scrolled into view, then pressed at its centre.
+        if (const auto reveal = ui.ScrollToShow(*cell)) {
+            ui.Queue(*reveal);
+            w.Frame();
+        }
+        const Rect box = rect(cell);
+        EXPECT_TRUE(inView(box));
+        EXPECT_TRUE(Within(ui.Raycast(box.center()), cell));
+
+        // At least 96 pixels of a 540-pixel-wide screen for the picture, 16 for the letters, dark
+        // on the white cell, with the caption the achievement gives.
+        const Rect ball = rect(cell->Find("Ball"));
+        EXPECT_GE(std::min(ball.width, ball.height), 192.0f);
+        auto* caption = cell->Find("Caption")->GetComponent<engine::Text>();
+        EXPECT_GE(caption->fontSize, 32);
+        EXPECT_GE(Contrast(caption->color, engine::Color::white()), 7.0f);
+        EXPECT_EQ(caption->text, achievements->GivenItemProgress(i));
+        if (caption->text.empty()) continue;
+        // Its letters inside the cell and clear of every picture in it.
+        const Rect ink = InkOf(caption);
+        EXPECT_TRUE(ink.x >= box.x && ink.xMax() <= box.xMax() && ink.y >= box.y && ink.yMax() <= box.yMax())
+            << caption->text;
+        for (const char* part : {"Ball", "UnAvailable", "Available", "Progress", "InUse"})
+            EXPECT_FALSE(Overlap(ink, rect(cell->Find(part)))) << caption->text << " over " << part;
     }
 }
 

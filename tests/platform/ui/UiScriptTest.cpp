@@ -52,6 +52,23 @@ TEST_F(UiScript, ClickGoesThroughRoutingByNameOrPath) {
                                                 "clicked Shop/CloseButton", "clicked Canvas/PlayButton"}));
 }
 
+TEST_F(UiScript, ClickScrollsARowOutOfSightIntoViewAndTheWheelScrollsTheListUnderIt) {
+    // The list shows row 0 of four; its window's middle is at (750, 1445) from the top left.
+    auto r =
+        Run("click Row3\nclick Row0\nwheel 750 1445 -300\nclick 750 1445\nwheel 100 100 -300\n"
+            "click 750 1445\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> clicks;
+    for (auto& l : Lines())
+        if (l.rfind("clicked ", 0) == 0) clicks.push_back(l);
+    // The wheel away from the list moves nothing.
+    EXPECT_EQ(clicks, (std::vector<std::string>{"clicked Rows/Row3", "clicked Rows/Row0", "clicked Rows/Row2",
+                                                "clicked Rows/Row2"}));
+    for (const char* bad : {"wheel 1 2\n", "wheel 1 2 up\n", "wheel x 2 3\n"}) {
+        EXPECT_EQ(Run(bad).exitCode, 2) << bad;
+    }
+}
+
 TEST_F(UiScript, PressReleaseHoldAndTapReachThePlayAreaOnTime) {
     auto r = Run("press\nwait 0.5\nrelease\nhold 1\ntap\nframes 2\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;

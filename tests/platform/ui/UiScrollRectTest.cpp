@@ -112,4 +112,40 @@ TEST_F(UiScrollRect, MaskHidesAndShieldsWhatScrolledAway) {
     EXPECT_EQ(w->canvasRect, (Rect{250, 0, 250, 200}));
 }
 
+TEST_F(UiScrollRect, TheWheelScrollsTheViewUnderThePointerAndAnItemOutOfSightIsScrolledIntoReach) {
+    // Away from the view the wheel moves nothing; over it, the view moves toward the content's
+    // right end by the wheel's amount (a quarter of the 1000 it can travel), and stops at the end.
+    ui().Queue(InputEvent::Wheel({700, 100}, {250, 0}));
+    engine.Frame();
+    EXPECT_EQ(bar->value(), 0);
+    ui().Queue(InputEvent::Wheel({250, 100}, {250, 0}));
+    engine.Frame();
+    EXPECT_NEAR(bar->value(), 0.25f, 1e-5f);
+    EXPECT_NEAR(ItemX(0), -250, 1e-3f);
+    ui().Queue(InputEvent::Wheel({250, 100}, {5000, 0}));
+    engine.Frame();
+    EXPECT_EQ(bar->value(), 1);
+
+    // Item 0 is out of sight: the scroll that brings it back, applied as any wheel, leaves it
+    // filling the view, where the press reaches it. In view, it needs none.
+    SceneObject* first = canvas->Find("Viewport/Content/Item0");
+    const auto reveal = ui().ScrollToShow(*first);
+    ASSERT_TRUE(reveal);
+    EXPECT_NEAR(reveal->delta.x, -1000, 1e-3f);
+    ui().Queue(*reveal);
+    engine.Frame();
+    EXPECT_NEAR(ItemX(0), 0, 1e-3f);
+    Tap({250, 100});
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_FALSE(ui().ScrollToShow(*first));
+    // Half hidden on the right: the least scroll that shows it whole.
+    bar->SetValue(0.25f);
+    const auto second = ui().ScrollToShow(*canvas->Find("Viewport/Content/Item1"));
+    ASSERT_TRUE(second);
+    EXPECT_NEAR(second->delta.x, 250, 1e-3f);
+    // Outside any scrolling view there is nothing to scroll.
+    EXPECT_FALSE(ui().ScrollToShow(*canvas->Find("Bar")));
+    EXPECT_TRUE(playArea.empty());
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Pages that grow in and fade out: only their drawing moves. A page's controls take presses from
 // its first frame at their own places, and a closed page's fading snapshot is drawn over what is
-// now up but is no object: it takes no press, and the play area under it answers.
+// now up but is no object: it takes no press, and the play area under it answers; what the page's
+// masks hid stays hidden in it.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/PageTransition.h"
 #include "platform/ui/PlayArea.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/platform/ui/UiTestScene.h"
 
@@ -111,6 +113,23 @@ TEST_F(UiTransition, AClosedPageLeavesASnapshotThatFadesOutTakesNoPressesAndGoes
     for (int i = 0; i < 14; ++i) engine.Frame();
     EXPECT_EQ(ui().fadingSnapshots(), 0);
     EXPECT_TRUE(Drawn().vertices.empty());
+}
+
+TEST_F(UiTransition, AClosedPagesSnapshotKeepsWhatItsMasksHid) {
+    // A strip 600 wide in a 200-wide masked window, as a scrolling list's entries.
+    Image* window = uitest::MakeImage(page, "Window", {0, 0, 200, 200});
+    window->color = Color::clear();
+    window->sceneObject()->AddComponent<RectMask>();
+    uitest::MakeImage(window->sceneObject(), "Strip", {0, 0, 600, 200})->color = {0.5f, 1, 0.5f, 1};
+    page->SetActive(true);
+    for (int i = 0; i < 30; ++i) engine.Frame();
+    page->SetActive(false);
+    engine.Frame();
+    const UiDrawList fading = Drawn();
+    float right = 0;
+    for (const UiVertex& v : fading.vertices)
+        if (v.color.g > 0.9f && v.color.r > 0.4f && v.color.r < 0.6f) right = std::max(right, v.x);
+    EXPECT_NEAR(right, 200, 0.5f);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A scene with one canvas for the input commands' tests: buttons that log their clicks (one
 // covered by a plain image, one not interactable, one in an inactive page, two sharing the name
-// "CloseButton"), a play-area probe that logs presses with the game time, and a logger of the
-// back key.
+// "CloseButton"), a list of four rows scrolling in a window one row high, a play-area probe that
+// logs presses with the game time, and a logger of the back key.
 
 #include <cstdio>
 
@@ -11,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PlayArea.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollRect.h"
 #include "tests/platform/ui/UiTestScene.h"
 
 namespace {
@@ -51,6 +53,19 @@ void BuildScene() {
     LoggedButton(settings, "CloseButton", {0, 0, 200, 200});
     SceneObject* shop = uitest::MakeRect(canvas, "Shop", {0, 1400, 1080, 300});
     LoggedButton(shop, "CloseButton", {0, 0, 200, 200});
+
+    // A list of four rows in a window one row high, showing its first row.
+    Image* window = uitest::MakeImage(canvas, "List", {600, 400, 300, 150});
+    window->color = Color::clear();
+    window->sceneObject()->AddComponent<RectMask>();
+    auto* view = window->sceneObject()->AddComponent<ScrollRect>();
+    view->horizontal = false;
+    view->vertical = true;
+    SceneObject* rows = uitest::MakeRect(window->sceneObject(), "Rows", {0, -450, 300, 600});
+    view->content = rows->GetComponent<RectTransform>();
+    for (int i = 0; i < 4; ++i)
+        LoggedButton(rows, "Row" + std::to_string(i), {0, 450.0f - 150.0f * static_cast<float>(i), 300, 150});
+    view->SetNormalizedPosition({0, 1});
 
     SceneObject* game = SceneObject::Create("Game");
     game->AddComponent<PlayArea>()->onPress.Add(
