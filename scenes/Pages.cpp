@@ -127,13 +127,17 @@ GameUiManager* BuildGameUi(SceneObject* canvas) {
     ui->warningObj = warning;
 
     // The cheering: a pop at the ball for each point, praise on a long run, the call-out of fire.
-    for (int i = 0; i < 4; ++i) {
+    // A fast run smashes a floor every few frames: enough pops that each lives out its rise.
+    for (int i = 0; i < 8; ++i) {
         Text* pop = Caption("ScorePop", page, "+1", 84, {0, 0}, {240, 130}, {0, 0});
         Hide(pop->sceneObject());
         cheer->pops.emplace_back(pop);
     }
-    cheer->praise = Cheer("Praise", page, "GREAT!", 120, {0, 430}, Color(1.0f, 0.93f, 0.45f, 1));
-    cheer->fireCall = Cheer("FireCall", page, "FIRE!", 180, {0, 250}, Color(1.0f, 0.62f, 0.16f, 1));
+    // Praise and the call of fire over the tower's middle, between the ball and the plates at the
+    // top, so they hide neither the score, the fire ring nor the level bar; the praise above the
+    // call, so the two never cover each other when a run earns both at once.
+    cheer->praise = Cheer("Praise", page, "GREAT!", 96, {0, 270}, Color(1.0f, 0.93f, 0.45f, 1));
+    cheer->fireCall = Cheer("FireCall", page, "FIRE!", 150, {0, 100}, Color(1.0f, 0.62f, 0.16f, 1));
 
     // The first launch's lesson, under the ball: it takes no presses.
     auto* lesson = page->AddComponent<HoldHintManager>();

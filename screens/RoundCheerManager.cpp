@@ -52,10 +52,24 @@ void RoundCheerManager::StartPop(int points) {
     // Just above the ball, where the eye is.
     const engine::Vector3 v =
         camera->WorldToViewportPoint(ball->transform().position() + engine::Vector3(0, 0.35f, 0));
-    live_[i] = {0, {v.x * engine::UiDrawList::kCanvasWidth, v.y * engine::UiDrawList::kCanvasHeight}};
+    // Each pop drifts off to its own side as it rises, so a fast run fans its pops out instead of
+    // stacking them over the ball (a fixed, even spread: the golden ratio's steps round the circle).
+    const float side = std::fmod(static_cast<float>(nextPop_) * 0.618034f, 1.0f) * 2 - 1;
+    live_[i] = {0, {v.x * engine::UiDrawList::kCanvasWidth, v.y * engine::UiDrawList::kCanvasHeight}, side};
     label->text = "+" + std::to_string(points);
     label->color = points > 1 ? engine::Color(1.0f, 0.78f, 0.2f, 1) : engine::Color::white();
     label->sceneObject()->SetActive(true);
+}
+
+void RoundCheerManager::Quiet() {
+    for (size_t i = 0; i < live_.size() && i < pops.size(); ++i)
+        if (live_[i].age >= 0) {
+            live_[i].age = -1;
+            if (engine::Text* label = pops[i].get()) label->sceneObject()->SetActive(false);
+        }
+    for (engine::Text* label : {praise.get(), fireCall.get()})
+        if (label) label->sceneObject()->SetActive(false);
+    praiseAge_ = fireAge_ = -1;
 }
 
 void RoundCheerManager::Update() {
@@ -73,6 +87,13 @@ void RoundCheerManager::Update() {
         plate->SetActive(!covered);
     if (engine::Text* label = scoreLabel.get(); label && label->sceneObject()->activeSelf() == covered)
         label->sceneObject()->SetActive(!covered);
+    // The cheering of a round is over once a result page stands over it.
+    if (covered) {
+        Quiet();
+        lastScore_ = stat->cntScore;
+        lastSmashed_ = round->smashed();
+        return;
+    }
 
     // ---- a pop for each point scored, at the ball
     const int score = stat->cntScore, smashed = round->smashed();
@@ -88,10 +109,11 @@ void RoundCheerManager::Update() {
             label->sceneObject()->SetActive(false);
             continue;
         }
-        // Rising as it fades, easing off.
-        const float t = p.age / popSeconds;
+        // Rising and drifting aside as it fades, easing off.
+        const float t = p.age / popSeconds, ease = 1 - (1 - t) * (1 - t);
         if (auto* rt = label->GetComponent<engine::RectTransform>())
-            rt->Place({0, 0}, {240, 130}, {p.at.x, p.at.y + 190 * (1 - (1 - t) * (1 - t))});
+            rt->Place({0, 0}, {240, 130},
+                      {p.at.x + popDrift * p.side * (0.25f + 0.75f * ease), p.at.y + popRise * ease});
         Animate(*label, p.age, popSeconds, 1.6f, 0.14f, 0.3f);
     }
 
@@ -136,7 +158,7 @@ void RoundCheerManager::Update() {
                 fireAge_ = -1;
                 label->sceneObject()->SetActive(false);
             } else {
-                Animate(*label, fireAge_, fireSeconds, 2.2f, 0.2f, 0.35f);
+                Animate(*label, fireAge_, fireSeconds, 1.6f, 0.2f, 0.35f);
             }
         }
     }

@@ -2,7 +2,8 @@
 // The in-game display's cheering, drawn over the round and taking no presses: a "+1" (or "+2" in
 // fire mode) that pops up at the ball for every point scored, praise on a long run of floors
 // smashed in one press, a "FIRE!" call-out when fire mode begins, and a warm tint at the screen's
-// edges while it lasts. It only watches the round: the score, the press and the fire meter.
+// edges while it lasts. It only watches the round: the score, the press and the fire meter; once
+// a result page covers the round it falls quiet.
 
 #include <string>
 #include <utility>
@@ -27,6 +28,8 @@ public:
     // Floors in one press that earn each word of praise, in order.
     std::vector<std::pair<int, std::string>> praises{{6, "GREAT!"}, {12, "AMAZING!"}, {20, "UNSTOPPABLE!"}};
     float popSeconds = 0.7f;
+    float popRise = 190;   // canvas units a pop rises over its life
+    float popDrift = 220;  // ... and at most drifts aside
     float praiseSeconds = 1.1f;
     float fireSeconds = 1.0f;
     float tintAlpha = 0.34f;
@@ -37,8 +40,11 @@ private:
     struct Pop {
         float age = -1;  // seconds up; -1 when free
         engine::Vector2 at;
+        float side = 0;  // its drift, -1 (left) to 1 (right)
     };
     void StartPop(int points);
+    // Takes every pop, praise and call off the screen.
+    void Quiet();
     // A label scaled from `from` to 1 with a little overshoot over `grow` seconds, then held, then
     // faded over the last `fade` seconds of `life`.
     static void Animate(engine::Text& label, float age, float life, float from, float grow, float fade);

@@ -1,9 +1,16 @@
 // The in-game display as the scene builds it: the level labels, the progress bar, the tint of the bar's
-// parts, the fire ring and its smoothing, the warning sign and the score's look.
+// parts, the fire ring and its smoothing, the warning sign and the score's look; the cheering of a
+// run (pops, praise, the call of fire) clear of the display's plates and quiet under a result page.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/screens/PagesTestScene.h"
 
 namespace {
@@ -89,6 +96,83 @@ TEST(GameUi, TheFireRingRestartsEmptyWhenShownEasesTowardTheMeterAndIsAlwaysSlig
     EXPECT_EQ(ui->score->fontStyle, engine::FontStyle::Bold);
     ui->ScoreColor({1, 0, 0, 1}, false);
     EXPECT_EQ(ui->score->fontStyle, engine::FontStyle::Normal);
+}
+
+// The rectangle the label's letters cover on the canvas, at the label's present scale.
+engine::Rect InkOnCanvas(const engine::Text& t) {
+    const engine::UiFrame frame = engine::FrameOf(*t.sceneObject());
+    const engine::TextLayoutResult& layout =
+        const_cast<engine::Text&>(t).Layout({frame.rect.width, frame.rect.height});
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const engine::PlacedGlyph& g : layout.glyphs) {
+        const engine::Rect r = frame.toCanvas.Apply(
+            {frame.rect.x + g.quad.x, frame.rect.y + g.quad.y, g.quad.width, g.quad.height});
+        x0 = std::min(x0, r.x), y0 = std::min(y0, r.y), x1 = std::max(x1, r.xMax()),
+        y1 = std::max(y1, r.yMax());
+    }
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+TEST(GameUi, ARunsPopsFanOutItsPraiseAndCallOfFireClearThePlatesAndAllFallQuietUnderTheWinCard) {
+    PlayWorld w;
+    ASSERT_TRUE(w.Click("PlayButton"));
+    w.Run(0.6);
+    auto rect = [&](const char* path) {
+        return w.Find(path)->GetComponent<engine::RectTransform>()->canvasRect();
+    };
+    const std::vector<std::string> plates{"GameUi/ScorePlate", "GameUi/FireRing", "GameUi/LevelBar",
+                                          "GameUi/FireWarning"};
+    std::vector<engine::Text*> pops;
+    for (const auto& child : w.Find("GameUi")->children())
+        if (child->name() == "ScorePop") pops.push_back(child->GetComponent<engine::Text>());
+    ASSERT_GE(pops.size(), 4u);
+    auto* praise = w.Find("GameUi/Praise")->GetComponent<engine::Text>();
+    auto* call = w.Find("GameUi/FireCall")->GetComponent<engine::Text>();
+
+    // Held all the way down: every frame, the pops in the air spread over the width instead of
+    // standing in one column over the ball, and the praise and the call cover none of the plates.
+    w.player.mode = pagestest::SmashPlayer::Mode::Finish;
+    float widest = 0;
+    std::vector<std::string> praised;
+    bool called = false;
+    std::set<std::string> covered;
+    ASSERT_TRUE(w.RunUntil(
+        [&] {
+            float lo = 1e9f, hi = -1e9f;
+            for (engine::Text* pop : pops)
+                if (pop->sceneObject()->activeInHierarchy()) {
+                    const float x = InkOnCanvas(*pop).center().x;
+                    lo = std::min(lo, x), hi = std::max(hi, x);
+                }
+            widest = std::max(widest, hi - lo);
+            for (engine::Text* label : {praise, call}) {
+                if (!label->sceneObject()->activeInHierarchy()) continue;
+                if (label == praise && (praised.empty() || praised.back() != label->text))
+                    praised.push_back(label->text);
+                called = called || label == call;
+                for (const std::string& plate : plates)
+                    if (Overlap(InkOnCanvas(*label), rect(plate.c_str())))
+                        covered.insert(label->text + " over " + plate);
+            }
+            return w.game()->finished();
+        },
+        90));
+    w.player.mode = pagestest::SmashPlayer::Mode::Off;
+    EXPECT_TRUE(covered.empty()) << *covered.begin();
+    EXPECT_GT(widest, 200);
+    EXPECT_EQ(praised, (std::vector<std::string>{"GREAT!", "AMAZING!", "UNSTOPPABLE!"}));
+    EXPECT_TRUE(called) << "the run never reached fire mode";
+
+    // Under the win card the round's cheering is over.
+    w.Frames(2);
+    ASSERT_TRUE(w.Shown("GameWin"));
+    for (engine::Text* label : pops) EXPECT_FALSE(label->sceneObject()->activeInHierarchy());
+    EXPECT_FALSE(praise->sceneObject()->activeInHierarchy());
+    EXPECT_FALSE(call->sceneObject()->activeInHierarchy());
 }
 
 }  // namespace
