@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/AdsConfig.h"
+#include "tests/support/PinnedLayouts.h"
 #include "tests/support/Process.h"
 #include "tests/support/ShippedScene.h"
 #include "tests/support/TempDir.h"
@@ -26,7 +27,8 @@ class Probe {
 public:
     // Runs the probe headless on this test's data directory with `script`; dumps named in the
     // script as "dump NAME" land beside it.
-    testsupport::ProcessResult Run(const std::string& script, std::vector<std::string> flags = {}) {
+    testsupport::ProcessResult Run(const std::string& script, std::vector<std::string> flags = {},
+                                   const std::vector<std::string>& env = {}) {
         std::string text;
         std::istringstream lines(script);
         for (std::string line; std::getline(lines, line);)
@@ -45,7 +47,7 @@ public:
                                       "--ads-config",
                                       testsupport::UnfilledAdsUrl()};
         args.insert(args.end(), flags.begin(), flags.end());
-        return testsupport::RunProcess(SC_PAGES_PROBE, args, dir.path().string());
+        return testsupport::RunProcess(SC_PAGES_PROBE, args, dir.path().string(), env);
     }
 
     json Dump(const std::string& name) const {
@@ -113,6 +115,46 @@ quit
     r = p.Run("until pages.MainMenu true 10\nclick PlayButton\nwait 0.7\ndump later\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(p.Dump("later")["pages"]["HoldHint"].get<bool>());
+}
+
+TEST(PagesScenario, TheFirstCrashOfAFirstLaunchEarnsOneTipToLetGoAndNothingAfterItDoes) {
+    // On the pinned towers, whose walls begin at the sixth floor: holding on crashes.
+    Probe p;
+    const std::vector<std::string> pinned{testsupport::PinnedResources(p.dir)};
+    // Crash, restart, play: the tip. A press takes it away; a second crash brings nothing.
+    const std::string crashAndPlayAgain = R"(smash crash
+until pages.GameOver true 60
+smash off
+click RestartButton
+until pages.MainMenu true 5
+click PlayButton
+wait 0.7
+)";
+    auto r = p.Run("until pages.MainMenu true 10\nclick PlayButton\nwait 0.7\n" + crashAndPlayAgain +
+                       "dump tip\ntap\nwait 0.05\ndump tapped\n" + crashAndPlayAgain + "dump again\nquit\n",
+                   {}, pinned);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json tip = p.Dump("tip");
+    EXPECT_TRUE(tip["pages"]["HoldHint"].get<bool>());
+    EXPECT_EQ(tip["labels"]["hint"], "Let go before\nthe dark parts!");
+    EXPECT_EQ(tip["prefs"]["hold_hint"], 2);
+    EXPECT_FALSE(p.Dump("tapped")["pages"]["HoldHint"].get<bool>());
+    const json again = p.Dump("again");
+    EXPECT_FALSE(again["pages"]["HoldHint"].get<bool>());
+    EXPECT_EQ(again["prefs"]["hold_hint"], 2);
+
+    // A launch whose first crash is not the first launch's own learns nothing more either: the
+    // hold was taught on a launch that never crashed.
+    Probe q;
+    r = q.Run("until pages.MainMenu true 10\nclick PlayButton\nwait 0.7\ntap\nquit\n", {}, pinned);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = q.Run("until pages.MainMenu true 10\nclick PlayButton\nwait 0.7\n" + crashAndPlayAgain +
+                  "dump later\nquit\n",
+              {}, pinned);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json later = q.Dump("later");
+    EXPECT_FALSE(later["pages"]["HoldHint"].get<bool>());
+    EXPECT_EQ(later["prefs"]["hold_hint"], 1);
 }
 
 TEST(PagesScenario, AWholeLoopFromAFreshStoreMenuWinNextCrashRestartHomeAndTheNextLaunch) {
