@@ -113,13 +113,15 @@ SceneObject* BuildFinishRingTemplate(const FinishRingData& f, const PlaySceneDat
     burst->main.playOnAwake = false;
     burst->main.loop = false;
     burst->main.duration = 0.1f;
-    burst->main.startLifetime = {0.35f, 0.7f};
-    burst->main.startSpeed = {1.5f, 5.0f};
-    burst->main.startSize = {0.25f, 0.6f};
-    burst->main.startColor = {1, 0.9f, 0.5f, 1};
+    // Large and long enough to be seen round the level-complete card, which opens over the ring's
+    // middle in the same moment and dims the world behind it.
+    burst->main.startLifetime = {0.5f, 0.95f};
+    burst->main.startSpeed = {2.0f, 6.0f};
+    burst->main.startSize = {0.5f, 1.2f};
+    burst->main.startColor = {1, 0.85f, 0.4f, 1};
     burst->main.startColorMax = {1, 1, 1, 1};
     burst->emission.rateOverTime = 0;
-    burst->emission.bursts = {{0, 40, 1, 0.01f}};
+    burst->emission.bursts = {{0, 50, 1, 0.01f}};
     burst->shape.kind = engine::ParticleSystem::ShapeKind::Hemisphere;
     burst->shape.radius = 0.3f;
     burst->sizeOverLifetime.enabled = true;

@@ -1,9 +1,10 @@
 // The round's look in a real window (under xvfb-run; skipped when it is not installed): the test
 // runs this binary again under xvfb-run, where the worker below plays the real "Play" scene and
 // draws each moment twice in the same frame: once as it is, once with one piece of the look taken
-// away (the contact shadow, a smash's burst, the fire, the crash's darkening). The two pictures differ
-// by that piece alone, wherever the camera, the shake and the particles stand, and the piece is
-// checked where the camera puts the ball.
+// away (the contact shadow, a smash's burst, the fire, a smashed part fading out of the ball's way,
+// the crash's flash and darkening). The two pictures differ by that piece alone, wherever the
+// camera, the shake and the particles stand, and the piece is checked where the camera puts the
+// ball; the crash's hold is checked as the world's picture standing still while the game runs on.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,13 @@
 #include "gameplay/FigureManager.h"
 #include "gameplay/SkinMananger.h"
 #include "gameplay/SmashEffectManager.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/ui/PageTransition.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/ManageStat.h"
 #include "tests/round/RoundWorld.h"
 #include "tests/support/Picture.h"
@@ -222,6 +229,99 @@ TEST(RoundLookWorker, DrawsEachPieceOfTheLookWhereTheBallIs) {
         EXPECT_GT(burning, 4 * plain.Share(trail.x0, trail.y0, trail.x1, trail.y1, Fiery) + 0.1f);
     }
     {
+        // A smashed part flying between the lens and the ball fades out of the way: drawn faded, the
+        // ball shows through it in its colour; drawn whole, the part hides it.
+        roundtest::Round r(true);
+        ASSERT_TRUE(r.renderer);
+        Look look{r, dir};
+        const spindle::ColorSkinManger palette = Palette();
+        r.Play();
+        r.Finger(true);
+        ASSERT_TRUE(r.RunUntil([&] { return r.game()->smashed() >= 1; }, 2));
+        r.Finger(false);
+        engine::SceneObject* part = nullptr;
+        for (const auto& child : r.engine->FindObject("Tower")->children())
+            if (child->layer() == engine::LayerMask::kKilled && child->GetComponent<engine::MeshRenderer>())
+                part = child;
+        ASSERT_TRUE(part);
+        // Held still halfway along the line of sight, the way a flying part crosses it.
+        part->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        auto* renderer = part->GetComponent<engine::MeshRenderer>();
+        // Its body's middle (the mean of its corners: inside the ring segment, unlike the middle of
+        // its bounding box), in the world's axes from its origin.
+        Vector3 middle;
+        const auto& corners = renderer->mesh()->vertices();
+        for (const Vector3& v : corners) middle += part->transform().TransformPoint(v);
+        middle = middle / static_cast<float>(corners.size()) - part->transform().position();
+        auto inTheWay = [&] {
+            const Vector3 eye = engine::Camera::main()->transform().position();
+            const Vector3 ball = r.motion()->transform().position() + Vector3(0, 0.15f, 0);
+            part->transform().SetPosition(eye + (ball - eye) * 0.5f - middle);
+        };
+        for (int i = 0; i < 20; ++i) {
+            inTheWay();
+            r.Frame();
+        }
+        inTheWay();
+        r.renderer->Render();
+        EXPECT_LT(renderer->alpha, 0.5f) << "the part in the way does not fade";
+        const float faded = renderer->alpha;
+        auto [seen, hidden] = look.Twice("shards", [&](bool away) { renderer->alpha = away ? 1 : faded; });
+        auto [ball, radius] = look.Ball();
+        const Box sphere = look.Around(ball, radius * 0.5f, radius * 0.5f * seen.w / seen.h);
+        const auto ballColour = HueOf(palette.col4, 18);
+        EXPECT_LT(hidden.Share(sphere.x0, sphere.y0, sphere.x1, sphere.y1, ballColour), 0.3f)
+            << "the part is not in the way";
+        EXPECT_GT(seen.Share(sphere.x0, sphere.y0, sphere.x1, sphere.y1, ballColour), 0.5f)
+            << "the ball does not show through the faded part";
+    }
+    {
+        // The crash's first moments: a white flash over everything, and the world's picture held
+        // still for a blink while the game's time (and the shatter) runs on underneath.
+        roundtest::Round r(true);
+        ASSERT_TRUE(r.renderer);
+        Look look{r, dir};
+        r.Play();
+        r.Run(0.3);
+        r.motion()->SphereKill();
+        r.Frame();
+        ASSERT_TRUE(r.renderer->holdingWorld());
+        engine::SceneObject* flash = r.engine->FindObject("CrashFlash");
+        engine::SceneObject* overlay = r.engine->FindObject("LoadingOverlay");
+        ASSERT_TRUE(flash && overlay && flash->activeSelf());
+        auto [flashed, plain] = look.Twice("crash-flash", [&](bool away) { flash->SetActive(!away); });
+        const Box all{0, 0, 1, 1};
+        // Most of the way to white, everywhere.
+        const float before = Mean(plain, all, Luma);
+        EXPECT_GT(Mean(flashed, all, Luma) - before, 0.5f * (1 - before)) << "no flash";
+        // The world alone, without the display's layers over it: at the crash, a few frames on
+        // (still held), and those frames' own world once the hold is let go.
+        auto world = [&](const std::string& name) {
+            const bool f = flash->activeSelf(), o = overlay->activeSelf();
+            flash->SetActive(false);
+            overlay->SetActive(false);
+            r.renderer->Render();
+            const std::string path = look.dir + "/" + name + ".png";
+            EXPECT_TRUE(r.renderer->Screenshot(path));
+            flash->SetActive(f);
+            overlay->SetActive(o);
+            return Picture(path);
+        };
+        const Picture atCrash = world("crash-held-0");
+        const double crashTime = r.engine->clock().time;
+        for (int i = 0; i < 3; ++i) r.Frame();
+        ASSERT_TRUE(r.renderer->holdingWorld());
+        EXPECT_GT(r.engine->clock().time, crashTime + 0.04);
+        const Picture held = world("crash-held-3");
+        r.renderer->HoldWorld(0);
+        const Picture live = world("crash-live-3");
+        auto [ball, radius] = look.Ball();
+        const Box around = look.Around(ball, 0.15f, 0.1f);
+        EXPECT_LT(held.Changed(atCrash, 0, 0, 1, 1), 0.002f) << "the world's picture does not hold";
+        EXPECT_GT(live.Changed(atCrash, around.x0, around.y0, around.x1, around.y1), 0.01f)
+            << "the shatter stood still under the hold";
+    }
+    {
         // The crash: the overlay darkens the screen from its edges, the shatter in view in the middle,
         // and shows no spinner.
         roundtest::Round r(true);
@@ -254,11 +354,128 @@ TEST(RoundLookWorker, DrawsEachPieceOfTheLookWhereTheBallIs) {
     }
 }
 
+// A rectangle of the 1080x1920 canvas (bottom-left origin) as a box of the picture.
+Box BoxOf(const engine::Rect& r) {
+    constexpr float kW = engine::UiDrawList::kCanvasWidth, kH = engine::UiDrawList::kCanvasHeight;
+    return {r.x / kW, (kH - r.yMax()) / kH, r.xMax() / kW, (kH - r.y) / kH};
+}
+engine::Rect CanvasRectOf(engine::SceneObject* o) {
+    return o->GetComponent<engine::RectTransform>()->canvasRect();
+}
+bool Light(const Color& c) {
+    return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+}
+
+TEST(RoundLookWorker, DrawsTheDisplaysAndThePagesMomentsWhereTheyStand) {
+    const char* dir = std::getenv(kDirVariable);
+    if (!dir) GTEST_SKIP() << "runs under RoundLook only";
+    roundtest::Round r(true);
+    ASSERT_TRUE(r.renderer);
+    Look look{r, dir};
+
+    // A first launch: once play starts, the hand and "Hold to smash!" under the ball, and nothing
+    // else of the picture is theirs.
+    r.Play();
+    r.Run(0.3);  // the menu's fading picture gone
+    engine::SceneObject* hint = r.engine->FindObject("HoldHint");
+    ASSERT_TRUE(hint && hint->activeSelf());
+    auto [taught, bare] = look.Twice("hint", [&](bool away) { hint->SetActive(!away); });
+    const Box where = BoxOf(CanvasRectOf(hint));
+    const float inside = taught.Changed(bare, where.x0, where.y0, where.x1, where.y1);
+    const float area = (where.x1 - where.x0) * (where.y1 - where.y0);
+    EXPECT_GT(inside, 0.04f) << "no hint";
+    EXPECT_LT((taught.Changed(bare, 0, 0, 1, 1) - inside * area) / (1 - area), 0.001f) << "the hint spills";
+    const Box hand = BoxOf(CanvasRectOf(hint->Find("Hand")));
+    EXPECT_GT(taught.Share(hand.x0, hand.y0, hand.x1, hand.y1, Light), 0.2f) << "no white hand";
+    const Box words = BoxOf(CanvasRectOf(hint->Find("HintText")));
+    EXPECT_GT(taught.Share(words.x0, words.y0, words.x1, words.y1, Light), 0.02f);
+    EXPECT_GT(
+        taught.Share(words.x0, words.y0, words.x1, words.y1, [](const Color& c) { return Luma(c) < 0.3f; }),
+        0.02f)
+        << "the caption has no dark outline";
+
+    // Held down in fire mode that never drains, the ball burns through to the finish ring.
+    roundtest::QuickFire(r, 0);
+    r.Finger(true);
+    ASSERT_TRUE(r.RunUntil([&] { return r.game()->finished(); }, 10));
+    r.Finger(false);
+    ASSERT_GT(r.game()->cntStar, 0) << "no stars: no coins will fly";
+
+    // The level-complete page a frame into its opening: drawn smaller about the screen's middle
+    // and faint, where without its transition it stands whole.
+    engine::SceneObject* win = r.engine->FindObject("GameWin");
+    ASSERT_TRUE(win && win->activeSelf());
+    auto* growth = win->GetComponent<engine::PageTransition>();
+    ASSERT_TRUE(growth);
+    const engine::Rect card = CanvasRectOf(win->Find("Card"));
+    // A strip just inside the left edge of the card's white face (its picture has a 40-unit shadow).
+    const Box edge = BoxOf({card.x + 50, card.y + card.height * 0.3f, 30, card.height * 0.4f});
+    auto [opening, whole] = look.Twice("win-opening", [&](bool away) { growth->SetEnabled(!away); });
+    EXPECT_GT(whole.Share(edge.x0, edge.y0, edge.x1, edge.y1, Light), 0.8f);
+    EXPECT_LT(opening.Share(edge.x0, edge.y0, edge.x1, edge.y1, Light), 0.3f) << "the page does not grow in";
+
+    // A blink later the finish ring bursts with light where the ball landed.
+    r.Run(0.1);
+    engine::SceneObject* burst = r.engine->FindObject("Celebrate3");
+    ASSERT_TRUE(burst);
+    auto [bursting, still] = look.Twice("win-burst", [&](bool away) { burst->SetActive(!away); });
+    const Box ring = look.Around(OnPicture(burst->transform().position()), 0.3f, 0.15f);
+    int lit = 0, changed = 0;
+    for (int y = static_cast<int>(ring.y0 * bursting.h); y < static_cast<int>(ring.y1 * bursting.h); ++y)
+        for (int x = static_cast<int>(ring.x0 * bursting.w); x < static_cast<int>(ring.x1 * bursting.w);
+             ++x) {
+            const size_t i =
+                static_cast<size_t>(y) * static_cast<size_t>(bursting.w) + static_cast<size_t>(x);
+            const float gain = Luma(bursting.px[i]) - Luma(still.px[i]);
+            changed += std::fabs(gain) > 0.1f ? 1 : 0;
+            lit += gain > 0.1f ? 1 : 0;
+        }
+    const float box = (ring.x1 - ring.x0) * bursting.w * (ring.y1 - ring.y0) * bursting.h;
+    EXPECT_GT(changed / box, 0.01f) << "no burst at the finish ring";
+    EXPECT_GT(lit, changed * 0.8f) << "the burst does not light the ring";
+
+    // The won coins on their way to the coin pill: gold, and nothing else of the picture changes.
+    r.Run(0.75);
+    engine::SceneObject* flight = r.engine->FindObject("CoinFlight");
+    ASSERT_TRUE(flight);
+    auto [flying, landed] = look.Twice("win-coins", [&](bool away) { flight->SetActive(!away); });
+    // (Below the coin pill, where the pill's counting copy stands over the page's own.)
+    const auto [gold, coins] = Difference(flying, landed, {0, 0.1f, 1, 1}, [](const Color& c) {
+        const auto s = ToHsv(c);
+        return (s.sat > 0.45f && s.hue >= 25 && s.hue <= 60) || Luma(c) < 0.35f;  // the coin and its ink
+    });
+    EXPECT_GT(coins, 0.002f) << "no coins in the air";
+    EXPECT_GT(gold, 0.6f) << "what flies is not coins";
+
+    // Confetti over the card: bright paper of many colours across the screen's width.
+    r.Run(0.5);
+    engine::SceneObject* confetti = r.engine->FindObject("Confetti");
+    ASSERT_TRUE(confetti);
+    auto [party, calm] = look.Twice("win-confetti", [&](bool away) { confetti->SetActive(!away); });
+    auto saturated = [](const Color& c) { return ToHsv(c).sat > 0.4f && ToHsv(c).val > 0.4f; };
+    const auto [paper, left] = Difference(party, calm, {0, 0, 0.5f, 1}, saturated);
+    const auto [paperToo, right] = Difference(party, calm, {0.5f, 0, 1, 1}, saturated);
+    EXPECT_GT(left, 0.002f) << "no confetti on the left";
+    EXPECT_GT(right, 0.002f) << "no confetti on the right";
+    EXPECT_GT(std::min(paper, paperToo), 0.7f) << "the confetti is not bright paper";
+}
+
 TEST(RoundLook, TheShadowTheSmashTheFireAndTheCrashShowWhereTheBallIs) {
     const std::string xvfb = testsupport::FindXvfbRun();
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
     testsupport::TempDir dir;
-    auto r = testsupport::RunWorkerUnderXvfb(xvfb, "RoundLookWorker.*", kDirVariable, dir.path().string());
+    auto r = testsupport::RunWorkerUnderXvfb(xvfb, "RoundLookWorker.DrawsEachPiece*", kDirVariable,
+                                             dir.path().string());
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out;
+}
+
+TEST(RoundLook, TheHoldHintTheWinsCelebrationAndAPageGrowingInShowWhereTheyStand) {
+    const std::string xvfb = testsupport::FindXvfbRun();
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    testsupport::TempDir dir;
+    auto r = testsupport::RunWorkerUnderXvfb(xvfb, "RoundLookWorker.DrawsTheDisplays*", kDirVariable,
+                                             dir.path().string());
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     ASSERT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out;
 }
