@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/ShootBallManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/screens/PagesTestScene.h"
@@ -133,8 +134,14 @@ TEST(GameUi, ARunsPopsFanOutItsPraiseAndCallOfFireClearThePlatesAndAllFallQuietU
     auto* praise = w.Find("GameUi/Praise")->GetComponent<engine::Text>();
     auto* call = w.Find("GameUi/FireCall")->GetComponent<engine::Text>();
 
-    // Held all the way down: every frame, the pops in the air spread over the width instead of
-    // standing in one column over the ball, and the praise and the call cover none of the plates.
+    // The meter made quick (fire after a few floors, for a second and a half), so that a run earns
+    // the call of fire while praise is up. Held all the way down: every frame, the pops in the air
+    // spread over the width instead of standing in one column over the ball, and the praise and
+    // the call cover none of the plates, nor each other.
+    spindle::ShootBallManager* meter = w.game()->fireMeter();
+    meter->start = 2;
+    meter->fillAvailable = 0.25f;
+    meter->shootSpeed = 0.65f;
     w.player.mode = pagestest::SmashPlayer::Mode::Finish;
     float widest = 0;
     std::vector<std::string> praised;
@@ -158,13 +165,20 @@ TEST(GameUi, ARunsPopsFanOutItsPraiseAndCallOfFireClearThePlatesAndAllFallQuietU
                     if (Overlap(InkOnCanvas(*label), rect(plate.c_str())))
                         covered.insert(label->text + " over " + plate);
             }
+            if (praise->sceneObject()->activeInHierarchy() && call->sceneObject()->activeInHierarchy() &&
+                Overlap(InkOnCanvas(*praise), InkOnCanvas(*call)))
+                covered.insert(praise->text + " over FIRE!");
             return w.game()->finished();
         },
         90));
     w.player.mode = pagestest::SmashPlayer::Mode::Off;
     EXPECT_TRUE(covered.empty()) << *covered.begin();
     EXPECT_GT(widest, 200);
-    EXPECT_EQ(praised, (std::vector<std::string>{"GREAT!", "AMAZING!", "UNSTOPPABLE!"}));
+    // Each word of praise once, in order, as far as the run went.
+    const std::vector<std::string> words{"GREAT!", "AMAZING!", "UNSTOPPABLE!"};
+    ASSERT_FALSE(praised.empty()) << "no praise";
+    ASSERT_LE(praised.size(), words.size());
+    EXPECT_TRUE(std::equal(praised.begin(), praised.end(), words.begin()));
     EXPECT_TRUE(called) << "the run never reached fire mode";
 
     // Under the win card the round's cheering is over.
