@@ -185,23 +185,7 @@ std::shared_ptr<engine::Texture> Texture(const std::string& key, engine::Texture
 
 std::shared_ptr<engine::AudioClip> Clip(const engine::SoundRecipe& recipe) {
     // Everything the samples are made from, in the key.
-    std::string key =
-        Key("sound", std::string_view(recipe.name), recipe.sampleRate, static_cast<int>(recipe.seed));
-    char buf[64];
-    auto num = [&](double v) {
-        std::snprintf(buf, sizeof buf, ":%a", v);
-        key += buf;
-    };
-    num(recipe.duration);
-    num(recipe.gain);
-    for (const engine::SoundLayer& l : recipe.layers) {
-        key += "|" + std::to_string(int(l.type)) + std::to_string(int(l.wave)) + std::to_string(int(l.sweep));
-        for (double v : {l.freq, l.endFreq, l.lowpass, l.gain, l.start, l.length, l.envelope.attack,
-                         l.envelope.decay, l.envelope.sustain, l.envelope.release})
-            num(v);
-        for (const engine::SoundNote& n : l.notes)
-            for (double v : {n.freq, n.endFreq, n.start, n.length}) num(v);
-    }
+    const std::string key = "sound:" + recipe.SamplesKey();
     const int rate = recipe.sampleRate > 0 ? recipe.sampleRate : 44100;
     const auto count = static_cast<size_t>(std::lround(recipe.RenderedDuration() * rate));
     return engine::AudioClip::Deferred(

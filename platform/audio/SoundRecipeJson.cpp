@@ -65,8 +65,10 @@ SoundEnvelope ReadEnvelope(const json& j, const std::string& path) {
     return e;
 }
 
-double NoteOrFreq(const json& j, const std::string& path) {
+// A note's frequency; a burst of noise may have none (it has no pitch to take).
+double NoteOrFreq(const json& j, const std::string& path, bool noise) {
     if (j.contains("note") && j.contains("freq")) Fail(path, "takes \"note\" or \"freq\", not both");
+    if (noise && !j.contains("note") && !j.contains("freq")) return 440;
     if (j.contains("note")) {
         std::string name = Text(j, "note", path, "");
         std::optional<double> f = NoteFrequency(name);
@@ -80,8 +82,8 @@ double NoteOrFreq(const json& j, const std::string& path) {
 
 SoundLayer ReadLayer(const json& j, const std::string& path) {
     CheckFields(j, path,
-                {"type", "wave", "freq", "endFreq", "sweep", "lowpass", "gain", "start", "length", "envelope",
-                 "notes", "noteLength"});
+                {"type", "wave", "freq", "endFreq", "sweep", "lowpass", "highpass", "slope", "tremolo",
+                 "gain", "start", "length", "envelope", "notes", "noteLength"});
     SoundLayer l;
     std::string type = Text(j, "type", path, "tone");
     if (type == "tone")
@@ -114,6 +116,17 @@ SoundLayer ReadLayer(const json& j, const std::string& path) {
     l.freq = Number(j, "freq", path, l.freq, 1, kMaxFreq);
     l.endFreq = Number(j, "endFreq", path, 0, 1, kMaxFreq);
     l.lowpass = Number(j, "lowpass", path, 0, 1, kMaxFreq);
+    l.highpass = Number(j, "highpass", path, 0, 1, kMaxFreq);
+    const double slope = Number(j, "slope", path, 12, 12, 24);
+    if (slope != 12 && slope != 24) Fail(path + ".slope", "must be 12 or 24, not " + j["slope"].dump());
+    l.slope = static_cast<int>(slope);
+    if (j.contains("tremolo")) {
+        const json& t = j["tremolo"];
+        const std::string tp = path + ".tremolo";
+        CheckFields(t, tp, {"rate", "depth"});
+        l.tremoloRate = Number(t, "rate", tp, 5, 0, 1000);
+        l.tremoloDepth = Number(t, "depth", tp, 0.5, 0, 1);
+    }
     l.gain = Number(j, "gain", path, 1, 0, 16);
     l.start = Number(j, "start", path, 0, 0, kMaxTime);
     l.length = Number(j, "length", path, -1, 0, kMaxTime);
@@ -129,7 +142,7 @@ SoundLayer ReadLayer(const json& j, const std::string& path) {
             const json& n = notes[i];
             CheckFields(n, np, {"note", "freq", "endFreq", "start", "length"});
             SoundNote note;
-            note.freq = NoteOrFreq(n, np);
+            note.freq = NoteOrFreq(n, np, l.type == SoundLayer::Type::Noise);
             note.endFreq = Number(n, "endFreq", np, 0, 1, kMaxFreq);
             note.start = Number(n, "start", np, next, 0, kMaxTime);
             note.length = Number(n, "length", np, noteLength, 0, kMaxTime);
@@ -141,12 +154,23 @@ SoundLayer ReadLayer(const json& j, const std::string& path) {
 }
 
 SoundRecipe ReadRecipe(const json& j, const std::string& path, const std::string& defaultName) {
-    CheckFields(j, path, {"name", "duration", "sampleRate", "gain", "seed", "layers"});
+    CheckFields(j, path,
+                {"name", "duration", "sampleRate", "gain", "peak", "seed", "loopCrossfade", "volume", "loop",
+                 "stopFade", "layers"});
     SoundRecipe r;
     r.name = Text(j, "name", path, defaultName);
     r.duration = Number(j, "duration", path, -1, 0, kMaxTime);
     r.sampleRate = static_cast<int>(Number(j, "sampleRate", path, 44100, 8000, 192000));
+    if (j.contains("gain") && j.contains("peak")) Fail(path, "takes \"gain\" or \"peak\", not both");
     r.gain = Number(j, "gain", path, 1, 0, 16);
+    r.peak = Number(j, "peak", path, 0, 0, 1);
+    r.loopCrossfade = Number(j, "loopCrossfade", path, 0, 0, kMaxTime);
+    r.volume = static_cast<float>(Number(j, "volume", path, 1, 0, 1));
+    r.stopFade = static_cast<float>(Number(j, "stopFade", path, 0, 0, 10));
+    if (auto it = j.find("loop"); it != j.end()) {
+        if (!it->is_boolean()) Fail(path + ".loop", "must be true or false");
+        r.loop = it->get<bool>();
+    }
     r.seed = static_cast<uint32_t>(Number(j, "seed", path, 1, 0, 4294967295.0));
     if (!j.contains("layers") || !j["layers"].is_array())
         Fail(path + ".layers", "must be an array of layers");

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundFigures.h"
 #include "platform/audio/SoundRecipe.h"
 
 using namespace engine;
@@ -116,6 +118,55 @@ TEST(AudioRecipe, NoiseIsRepeatableAndTheLowPassDarkensIt) {
     EXPECT_TRUE(std::all_of(a.begin(), a.end(), [](float v) { return v >= -1 && v <= 1; }));
 }
 
+TEST(AudioRecipe, FiltersKeepALayerToItsBandAndTheSteeperSlopeCutsMore) {
+    using F = SoundFigures;
+    // White noise through a band of 2-4 kHz: most of its energy stays there, more with 24 dB.
+    double outside[2];
+    for (int slope : {12, 24}) {
+        auto s = Parse(R"({"layers": [{"type": "noise", "highpass": 2000, "lowpass": 4000, "slope": )" +
+                       std::to_string(slope) + R"(, "length": 0.5}]})")
+                     .RenderSamples();
+        outside[slope == 24] = 1 - F::ShareBetween(s, 44100, 1500, 5500);
+        EXPECT_GT(F::ShareBetween(s, 44100, 1500, 5500), 0.75) << slope;
+    }
+    EXPECT_LT(outside[1], outside[0] / 2);
+    // A tone two octaves over a 24 dB low-pass is all but gone (-48 dB); the filters apply to
+    // tones as to noise.
+    auto tone =
+        Parse(R"({"layers": [{"freq": 4000, "lowpass": 1000, "slope": 24, "length": 0.3}]})").RenderSamples();
+    EXPECT_LT(Peak(tone, 44100, 0.05, 0.3), 0.01);
+    auto low = Parse(R"({"layers": [{"freq": 100, "highpass": 1600, "length": 0.3}]})").RenderSamples();
+    EXPECT_LT(Peak(low, 44100, 0.05, 0.3), 0.01);  // four octaves under a 12 dB high-pass
+}
+
+TEST(AudioRecipe, PeakTremoloAndLoopCrossfadeShapeTheMix) {
+    // "peak" scales the whole mix to its largest sample, whatever the layers' gains.
+    auto loud =
+        Parse(R"({"peak": 0.5, "layers": [{"type": "noise", "gain": 7, "length": 0.2}]})").RenderSamples();
+    EXPECT_FLOAT_EQ(Peak(loud, 44100, 0, 0.2), 0.5f);
+
+    // The tremolo dips the level by its depth at its rate: at 10 Hz and 0.5, half way at 0.05 s.
+    auto wobble =
+        Parse(R"({"layers": [{"freq": 1000, "length": 0.2, "tremolo": {"rate": 10, "depth": 0.5}}]})")
+            .RenderSamples();
+    EXPECT_NEAR(Peak(wobble, 44100, 0.045, 0.055), 0.5, 0.02);
+    EXPECT_NEAR(Peak(wobble, 44100, 0.095, 0.105), 1.0, 0.02);
+
+    // A tone that does not fit its length a whole number of times jumps where its loop wraps; the
+    // cross-fade carries the end on into the start, as from one sample to the next.
+    auto seam = [](const std::vector<float>& s) { return std::fabs(s.back() - s.front()); };
+    const double step = 2 * std::numbers::pi * 440 / 44100;  // a sine's largest step
+    auto cut =
+        Parse(R"({"duration": 0.1013, "layers": [{"freq": 440, "envelope": {"attack": 0, "release": 0}}]})")
+            .RenderSamples();
+    EXPECT_GT(seam(cut), 5 * step);
+    auto joined = Parse(R"({"duration": 0.1013, "loopCrossfade": 0.02,
+        "layers": [{"freq": 440, "envelope": {"attack": 0, "release": 0}}]})")
+                      .RenderSamples();
+    EXPECT_EQ(joined.size(), cut.size());
+    EXPECT_LT(seam(joined), 1.05 * step);
+}
+
 TEST(AudioRecipe, DocumentedExampleAndRecipeSetsParse) {
     // The example of the header, as a designer would write it.
     auto example = Parse(R"({
@@ -131,6 +182,17 @@ TEST(AudioRecipe, DocumentedExampleAndRecipeSetsParse) {
         ]})");
     EXPECT_EQ(example.layers.size(), 3u);
     EXPECT_NEAR(example.Render()->length(), 0.9, 1e-4);
+    EXPECT_FLOAT_EQ(example.volume, 1.f);  // played as it is, once, and cut when stopped
+    EXPECT_FALSE(example.loop);
+    EXPECT_EQ(example.stopFade, 0.f);
+
+    // How it is played, and bursts of noise that need no frequency.
+    auto roar = Parse(R"({"duration": 1, "volume": 0.6, "loop": true, "stopFade": 0.12, "layers": [
+        {"type": "noise", "noteLength": 0.01, "notes": [{"start": 0}, {"start": 0.5}]}]})");
+    EXPECT_FLOAT_EQ(roar.volume, 0.6f);
+    EXPECT_TRUE(roar.loop);
+    EXPECT_FLOAT_EQ(roar.stopFade, 0.12f);
+    EXPECT_GT(Peak(roar.RenderSamples(), 44100, 0.5, 0.51), 0.1);
 
     std::string error;
     auto set = ParseSoundRecipes(R"({"Ball2": {"layers": [{"length": 0.1}]},
@@ -154,7 +216,12 @@ TEST(AudioRecipe, FaultyRecipesAreRefusedNamingTheField) {
                    Case{R"({"layers": [{"freq": 440}]})", "needs a \"length\""},
                    Case{R"({"layers": [{"notes": [{"note": "H2"}]}]})", "notes[0].note"},
                    Case{R"({"duration": 1000, "layers": []})", "recipe.duration"},
-                   Case{R"({"gain": 1})", "recipe.layers"}, Case{R"({"layers": [ )", "parse"}}) {
+                   Case{R"({"gain": 1})", "recipe.layers"}, Case{R"({"layers": [ )", "parse"},
+                   Case{R"({"gain": 1, "peak": 0.5, "layers": [{"length": 0.1}]})", "not both"},
+                   Case{R"({"layers": [{"length": 0.1, "slope": 18}]})", "layers[0].slope"},
+                   Case{R"({"loop": "yes", "layers": [{"length": 0.1}]})", "recipe.loop"},
+                   Case{R"({"layers": [{"length": 0.1, "tremolo": {"depth": 2}}]})", "tremolo.depth"},
+                   Case{R"({"layers": [{"notes": [{"start": 0}]}]})", "needs \"note\" or \"freq\""}}) {
         std::string error;
         EXPECT_FALSE(ParseSoundRecipe(c.json, &error)) << c.json;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
