@@ -7,7 +7,7 @@ GAME_ARGS ?=
 FUZZ_SECONDS ?= 60
 KILLS ?= 100
 
-.PHONY: all deps run test bench balance tsan package fuzz kill-test format clean
+.PHONY: all deps run test bench balance sounds tsan package fuzz kill-test format clean
 
 all: test
 
@@ -46,6 +46,13 @@ BALANCE_ARGS ?=
 balance: deps build/bench/build.ninja
 	@cmake --build build/bench --target balance -j $(JOBS)
 	@./build/bench/bench/balance --jobs $(JOBS) $(BALANCE_ARGS)
+
+# Every sound effect as a WAV file, as it is heard, with each one's figures (length, peak, RMS, the
+# share of its energy above 8 kHz).
+SOUNDS_DIR ?= build/sounds
+sounds: deps build/release/build.ninja
+	@cmake --build build/release --target spindle-crash -j $(JOBS)
+	@./build/release/scenes/spindle-crash --write-sounds $(SOUNDS_DIR)
 
 # ThreadSanitizer run of the threaded tests (network, adverts).
 tsan: deps build/tsan/build.ninja

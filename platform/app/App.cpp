@@ -16,6 +16,7 @@
 #include "platform/app/MainLoop.h"
 #include "platform/app/Recorder.h"
 #include "platform/app/RunStats.h"
+#include "platform/app/SoundWriter.h"
 #include "platform/app/StateDump.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
@@ -103,6 +104,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         PrintError(missing);
         return 2;
     }
+    if (!options.writeSounds.empty()) return WriteSounds(options.writeSounds);
 
     if (!options.logFile.empty() && !Log::OpenFile(options.logFile)) {
         PrintCommandLineError("--log: cannot write " + options.logFile);

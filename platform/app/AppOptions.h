@@ -36,6 +36,7 @@ struct AppOptions {
     bool stats = false;              // --stats: frame figures printed at the end of the run
     std::string record;              // --record FILE: the session's inputs, as a script
     std::string gl = "desktop";      // --gl desktop|es: the OpenGL the renderer asks for
+    std::string writeSounds;         // --write-sounds DIR: every sound effect as a WAV file, then exit
 };
 
 // Fills `out` from the command line. Returns -1 to go on, else the exit code to end with (0 after

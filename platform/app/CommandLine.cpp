@@ -46,6 +46,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
         "Environment:\n"
         "  SPINDLE_CRASH_RESOURCES  read the game data from this directory instead\n"
         "  XDG_DATA_HOME            progress is kept in $XDG_DATA_HOME/spindle-crash (without --data-dir)\n"
+        "  SPINDLE_CRASH_SOUND_LOG  write each sound played on the sound device to this file, with its\n"
+        "                           time, to line up with a recording of the output\n"
         "\n"
         "Files:\n"
         "  ../share/spindle-crash   the game data, beside the program's directory\n"
@@ -89,6 +91,9 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
     cli.add_option("--record", out.record, "Write the session's inputs to this file as a script");
     cli.add_option("--gl", out.gl, "OpenGL to draw with: desktop (3.3 core, else ES) or es (ES 3.0)")
         ->check(CLI::IsMember({"desktop", "es"}));
+    cli.add_option("--write-sounds", out.writeSounds,
+                   "Write every sound effect into this directory as a WAV file, as it is heard, print "
+                   "each one's figures, and exit");
 
     try {
         cli.parse(argc, argv);
@@ -138,7 +143,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
                               {"--screenshot", &out.screenshot},
                               {"--ads-config", &out.adsConfig},
                               {"--remote-settings", &out.remoteSettings},
-                              {"--device-time", &out.deviceTime}})
+                              {"--device-time", &out.deviceTime},
+                              {"--write-sounds", &out.writeSounds}})
         if (error.empty() && cli.get_option(name)->count() > 0) error = NotEmpty(name, *text);
     if (!error.empty()) {
         PrintCommandLineError(error);
