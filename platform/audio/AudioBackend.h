@@ -17,6 +17,9 @@ struct VoiceParams {
     float volume = 1;  // 0..1
     float pitch = 1;   // playback rate: 2 plays twice as fast and an octave higher
     bool loop = false;
+    // A stop fades the sound out over this many seconds instead of cutting it (a cut in the middle
+    // of a loud, steady sound clicks). The voice has ended for the game at the stop all the same.
+    float fadeOut = 0;
 };
 
 class AudioBackend {
@@ -29,7 +32,8 @@ public:
                        double offset) = 0;
     // Volume, pitch or loop changed while the voice sounds.
     virtual void Change(VoiceId id, const VoiceParams& params) = 0;
-    // Cut the voice at once (stopped, or its source destroyed).
+    // End the voice at once (stopped, or its source destroyed): cut, or faded over its fadeOut,
+    // with nothing of it left for the caller (the id is never named again).
     virtual void Stop(VoiceId id) = 0;
     // The game clock says the voice has played to its end; what is still queued may play out.
     virtual void Release(VoiceId id) = 0;

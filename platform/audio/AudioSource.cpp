@@ -36,6 +36,11 @@ void AudioSource::SetPitch(float p) {
     Push();
 }
 
+void AudioSource::SetStopFade(float seconds) {
+    params_.fadeOut = std::isfinite(seconds) ? std::fmin(10.f, std::fmax(0.f, seconds)) : params_.fadeOut;
+    Push();
+}
+
 void AudioSource::SetLoop(bool loop) {
     params_.loop = loop;
     Push();

@@ -35,6 +35,10 @@ public:
     void SetPitch(float p);
     bool loop() const { return params_.loop; }
     void SetLoop(bool loop);
+    float stopFade() const { return params_.fadeOut; }
+    // How long a stop fades the sound out where it is heard (0: cut at once); the source counts
+    // as stopped from the stop on. Held within 0..10 s.
+    void SetStopFade(float seconds);
     bool playOnAwake = false;
 
     // Plays the clip from its start, restarting it when it is already playing. A source that is

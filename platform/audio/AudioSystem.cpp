@@ -20,6 +20,7 @@ std::atomic<VoiceId> g_nextVoice{1};
 VoiceParams Sanitised(VoiceParams p) {
     p.volume = std::isfinite(p.volume) ? std::fmin(1.f, std::fmax(0.f, p.volume)) : 1.f;
     p.pitch = std::isfinite(p.pitch) ? std::fmax(0.f, p.pitch) : 1.f;
+    p.fadeOut = std::isfinite(p.fadeOut) ? std::fmin(10.f, std::fmax(0.f, p.fadeOut)) : 0.f;
     return p;
 }
 }  // namespace

@@ -37,7 +37,7 @@ struct FeedbackSounds : ::testing::Test {
         holder->AddComponent<SoundsSystemManager>();
         Child("Ball1", 0.5, 1.1f);
         Child("LvlComplete", 1.0);
-        Child("ShootingMode", 0.4, 1.f, true);
+        Child("ShootingMode", 0.4, 1.f, true)->SetStopFade(0.12f);
         engine.Frame();
     }
     void TearDown() override { SoundsSystemManager::isSoundOff = false; }
@@ -173,6 +173,11 @@ TEST_F(FeedbackSounds, StopSilencesTheRegisteredSourceOnlyAndCancelsAPendingStar
     EXPECT_TRUE(SoundsSystemManager::IsSoundStop("ShootingMode"));
     EXPECT_FALSE(roar->isPlaying());
     EXPECT_TRUE(Copies()[0]->isPlaying());
+    // The roar fades out where it is heard, but for the game it stopped at once: the next fire
+    // mode plays the registered source again, and makes no copy.
+    ASSERT_TRUE(SoundsSystemManager::IsPlay("ShootingMode", 0));
+    EXPECT_TRUE(roar->isPlaying());
+    EXPECT_EQ(Copies().size(), 1u);
     // Nothing playing is still a stop that was carried out.
     EXPECT_TRUE(SoundsSystemManager::IsSoundStop("LvlComplete"));
 }

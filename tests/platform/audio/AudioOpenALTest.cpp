@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundRecipe.h"
+#include "platform/audio/WavFile.h"
 #include "platform/audio/openal/OpenALAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -158,6 +160,106 @@ TEST(AudioOpenAL, OneSourcePerPlayingVoiceAndOneBufferPerClip) {
         return 0;
     });
     EXPECT_EQ(child.exitCode, 0) << child.err;
+}
+
+// The period OpenAL Soft mixes in, as the backend reads it back from the device.
+TEST(AudioOpenAL, TheDeviceMixesInShortPeriodsUnlessThePlayersConfigurationSaysOtherwise) {
+    testsupport::TempDir dir;
+    struct Case {
+        const char* conf;
+        double period;  // seconds
+    };
+    for (Case c : {Case{"[general]\ndrivers = null\n", 128.0 / 44100},
+                   Case{"[general]\ndrivers = null\nperiod_size = 1024\n", 1024.0 / 44100}}) {
+        SCOPED_TRACE(c.conf);
+        const std::string conf = dir.file("alsoft.conf");
+        WriteText(conf, c.conf);
+        ChildResult child = RunInChild({{"ALSOFT_CONF", conf}}, dir.file("err.txt"), [&] {
+            Engine e;
+            auto* al = dynamic_cast<OpenALAudioBackend*>(&AudioSystem::Install(e, true).backend());
+            if (!al) return 2;
+            if (std::fabs(al->mixingPeriod() - c.period) > 0.0002) return 3;
+            // The run's own configuration is named again once the device is open.
+            const char* named = std::getenv("ALSOFT_CONF");
+            return named && conf == named ? 0 : 4;
+        });
+        EXPECT_EQ(child.exitCode, 0) << child.err;
+    }
+}
+
+// What the wave output records of a stopped roar and of a pile of loud sounds, lined up with the
+// output's own account of when it started and stopped them (SPINDLE_CRASH_SOUND_LOG).
+TEST(AudioOpenAL, AStopFadesOutAndLoudSoundsTogetherAreHeldAtMinusOneDecibel) {
+    testsupport::TempDir dir;
+    const std::string wav = dir.file("out.wav"), conf = dir.file("alsoft.conf"),
+                      trace = dir.file("sounds.txt");
+    WriteText(conf, "[general]\ndrivers = wave\n[wave]\nfile = " + wav + "\n");
+    ChildResult child =
+        RunInChild({{"ALSOFT_CONF", conf}, {"SPINDLE_CRASH_SOUND_LOG", trace}}, dir.file("err.txt"), [] {
+            Engine e;
+            if (std::string(AudioSystem::Install(e, true).backend().name()) != "openal") return 2;
+            auto wait = [&](double seconds) {
+                for (int i = 0; i < seconds * 100; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    e.Frame(0.01);
+                }
+            };
+            wait(0.1);
+            // A steady tone at half scale: heard at half scale, straight on both sides.
+            AudioSource* roar = Source(Tone(300, 0.5), 1);
+            roar->SetLoop(true);
+            roar->SetVolume(0.5f);
+            roar->SetStopFade(0.12f);
+            roar->Play();
+            wait(0.4);
+            roar->Stop();
+            if (roar->isPlaying()) return 3;  // stopped for the game at once
+            wait(0.4);
+            // Six full-scale tones at once, then, once they are over, the half-scale tone again.
+            for (int i = 0; i < 6; ++i) Source(Tone(200 + 10 * i, 0.3), 1)->Play();
+            wait(0.8);
+            roar->Play();
+            wait(0.3);
+            return 0;
+        });
+    ASSERT_EQ(child.exitCode, 0) << child.err;
+
+    std::string error;
+    auto rec = WavFile::Read(wav, &error);
+    ASSERT_TRUE(rec) << error;
+    const std::vector<float> left = rec->Channel(0), right = rec->Channel(1);
+    ASSERT_EQ(left, right);
+    auto level = [&](double from, double to) {
+        double peak = 0;
+        for (size_t i = static_cast<size_t>(from * rec->sampleRate);
+             i < std::min(left.size(), static_cast<size_t>(to * rec->sampleRate)); ++i)
+            peak = std::max(peak, static_cast<double>(std::fabs(left[i])));
+        return peak;
+    };
+    // The trace: "SECONDS start|stop NAME [PITCH]" on the output's clock.
+    std::vector<double> starts, stops;
+    std::istringstream lines(ReadText(trace));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        double t;
+        std::string what;
+        in >> t >> what;
+        (what == "start" ? starts : stops).push_back(t);
+    }
+    ASSERT_EQ(starts.size(), 8u);
+    ASSERT_EQ(stops.size(), 2u);  // the stop, and the end of the run
+    const double stop = stops[0];
+    EXPECT_NEAR(level(starts[0] + 0.05, stop - 0.02), 0.5, 0.01);
+    // Faded over 120 ms, not cut: still sounding 30 ms on, gone by 150 ms.
+    EXPECT_GT(level(stop + 0.02, stop + 0.04), 0.25);
+    EXPECT_LT(level(stop + 0.155, stop + 0.3), 0.001);
+    // The pile is held at about -1 dBFS (how far under depends on how the six tones' peaks happen
+    // to meet; the output's gain glides to a new value over a few samples, so the first of them
+    // may go a little over), the whole mix turned down while it lasts; the tone after it is heard
+    // at its own level again.
+    EXPECT_LE(level(starts[1], starts[1] + 0.6), 0.97);
+    EXPECT_GT(level(starts[1], starts[1] + 0.6), 0.5);
+    EXPECT_NEAR(level(starts[7] + 0.05, starts[7] + 0.25), 0.5, 0.01);
 }
 
 TEST(AudioOpenAL, NoDeviceFallsBackToNullWithOneWarningLine) {
