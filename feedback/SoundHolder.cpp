@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "art/ArtCache.h"
@@ -15,30 +14,6 @@
 #include "platform/core/SceneObject.h"
 
 namespace spindle {
-
-namespace {
-
-// How each clip sits in the mix. The recipes bring every clip to about the same peak level; the
-// volumes balance them: the bounce thud, heard every hop, stays in the back, the results in front,
-// and the fire roar lies under the smashes it accompanies.
-struct SourceSettings {
-    std::string_view name;
-    float volume;
-    bool loop;
-};
-constexpr SourceSettings kSettings[] = {
-    {"Ball1", 0.8f, false},       {"Ball2", 0.7f, false},    {"Ball_UpDown", 0.45f, false},
-    {"LvlComplete", 0.9f, false}, {"LvlFail", 0.85f, false}, {"ShootingOn", 0.75f, false},
-    {"ShootingMode", 0.5f, true},  // lasts as long as fire mode, which stops it
-};
-
-SourceSettings SettingsOf(std::string_view name) {
-    for (const SourceSettings& s : kSettings)
-        if (s.name == name) return s;
-    return {name, 1.f, false};
-}
-
-}  // namespace
 
 engine::SceneObject* BuildSoundHolder(engine::SceneObject* parent) {
     engine::SceneObject* holder = engine::SceneObject::Create("Sounds", parent);
@@ -54,11 +29,11 @@ engine::SceneObject* BuildSoundHolder(engine::SceneObject* parent) {
         return holder;
     }
     for (const engine::SoundRecipe& recipe : *recipes) {
-        const SourceSettings settings = SettingsOf(recipe.name);
         auto* source = engine::SceneObject::Create(recipe.name, holder)->AddComponent<engine::AudioSource>();
         source->SetClip(artcache::Clip(recipe));  // synthesised when first heard
-        source->SetVolume(settings.volume);
-        source->SetLoop(settings.loop);
+        source->SetVolume(recipe.volume);
+        source->SetLoop(recipe.loop);
+        source->SetStopFade(recipe.stopFade);
         source->SetPitch(1.f);
     }
     return holder;

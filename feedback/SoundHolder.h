@@ -1,7 +1,8 @@
 #pragma once
 // Builds the game's sound holder: the object "Sounds" with the SoundsSystemManager and one child
 // per sound recipe of resources/sounds.json, named after its clip, carrying an AudioSource with
-// the clip rendered from the recipe and the clip's volume and loop flag (base pitch 1).
+// the clip rendered from the recipe and the recipe's volume, loop flag and stop fade (base pitch 1):
+// the whole mix is in that one file.
 
 namespace engine {
 class SceneObject;
