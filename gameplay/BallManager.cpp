@@ -120,6 +120,9 @@ void BallManager::BallKill() {
     ParticleEffectStart();
     if (ballKill) return;
     ballKill = true;
+    // The ball's own death, once: an impact and the shatter, whose low tail carries on under the
+    // loading overlay until the fail jingle.
+    SoundsSystemManager::IsPlay("Crash", 0);
     if (engine::SceneObject* shell = fireCover.get()) shell->SetActive(false);
     if (BallCoverManager* cover = ballCover.get()) {
         cover->ballKiller();

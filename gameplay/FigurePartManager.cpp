@@ -4,6 +4,7 @@
 
 #include "decals/DecalPlacement.h"
 #include "decals/Decel.h"
+#include "feedback/SoundsSystemManager.h"
 #include "gameplay/BallManager.h"
 #include "gameplay/BallMovingManager.h"
 #include "gameplay/FigureManager.h"
@@ -165,6 +166,7 @@ void FigurePartManager::OnTriggerEnter(engine::Collider& other) {
         if (gm) {
             gm->cntStar += 1;
             engine::Log::Info("StarCount:" + std::to_string(gm->cntStar));
+            SoundsSystemManager::IsPlay("Star", 0);
             if (engine::Text* label = gm->starTxt.get()) label->text = std::to_string(gm->cntStar);
         }
     }

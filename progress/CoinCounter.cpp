@@ -1,7 +1,9 @@
 #include "progress/CoinCounter.h"
 
+#include <algorithm>
 #include <climits>
 
+#include "feedback/SoundsSystemManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/OutsideValue.h"
 #include "platform/store/PreferenceStore.h"
@@ -42,6 +44,16 @@ void CoinCounter::AddCoins(int amount) {
     engine::Prefs::SetInt(PELNO_COINS, coinCnt);
     RaiseCoinsUpdated(coinCnt);
     engine::Log::Info("Coin Added " + std::to_string(amount));
+    TickCoins(amount);
+}
+
+void CoinCounter::TickCoins(int amount) {
+    // The coins are heard dropping in one after another, rising a little each: a handful rattles,
+    // a large sum rolls for at most kMaxTicks ticks (a second or so) instead of for ever.
+    const int ticks = std::min(amount, kMaxTicks);
+    for (int i = 0; i < ticks; ++i)
+        SoundsSystemManager::IsPitchPlay("Coin", 1.f + 0.02f * static_cast<float>(i),
+                                         kTickGap * static_cast<float>(i));
 }
 
 void CoinCounter::RemoveCoins(int amount) {

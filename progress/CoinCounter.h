@@ -25,8 +25,12 @@ public:
     int Coins() const;
     void Coins(int value);
 
-    // Adds (not clamped), writes "TALU_COINS", raises CoinsUpdated, logs "Coin Added <amount>".
+    // Adds (not clamped), writes "TALU_COINS", raises CoinsUpdated, logs "Coin Added <amount>",
+    // and ticks once per coin ("Coin", each tick a little higher than the last; a large sum ticks
+    // kMaxTicks times).
     void AddCoins(int amount);
+    static constexpr int kMaxTicks = 20;
+    static constexpr float kTickGap = 0.06f;
     // Takes away without checking the balance (callers check): it may go negative.
     void RemoveCoins(int amount);
     // Back to the stored balance, or initialCoinCnt when none is stored.
@@ -43,6 +47,7 @@ public:
 
 private:
     void RaiseCoinsUpdated(int coins);
+    static void TickCoins(int amount);
 
     int coinCnt = 0;
     static constexpr const char* PELNO_COINS = "TALU_COINS";

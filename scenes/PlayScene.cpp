@@ -11,6 +11,7 @@
 #include "art/FigureMeshes.h"
 #include "feedback/QualitySwitcherManager.h"
 #include "feedback/SoundHolder.h"
+#include "feedback/SoundsSystemManager.h"
 #include "gameplay/BackgroudManager.h"
 #include "gameplay/BackgroundColorManager.h"
 #include "gameplay/BallEffectManager.h"
@@ -46,6 +47,7 @@
 #include "platform/ui/PlayArea.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "progress/CoinCounter.h"
 #include "scenes/AdsScene.h"
 #include "scenes/BallScene.h"
@@ -184,6 +186,9 @@ void BuildPlayScene() {
     // Play is enabled by the main menu's Play button.
     const BallParts ball = BuildBall(d);
     BuildSoundHolder(nullptr);
+    // Every button a press clicks says so, after its handlers: pressing the sound switch on is
+    // heard, pressing it off is not.
+    engine::UiSystem::Get().onClick = [](SceneObject&) { SoundsSystemManager::IsPlay("Click", 0); };
 
     // ---- the camera rig
     SceneObject* rig = SceneObject::Create("CameraRig");

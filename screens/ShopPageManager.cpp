@@ -123,6 +123,7 @@ void ShopPageManager::Available(int ind) {
         const int cost = static_cast<size_t>(ind) < price.size() ? price[static_cast<size_t>(ind)] : 0;
         if (!wallet || wallet->Coins() < cost) return;
         wallet->RemoveCoins(cost);
+        SoundsSystemManager::IsPlay("Purchase", 0);
         Prefs::SetInt(Owned(ind), 1);
         Prefs::Save();
         Prefs::SetInt("shop_available_items", AvailabeItemChecking());

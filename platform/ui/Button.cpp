@@ -2,9 +2,10 @@
 
 namespace engine {
 
-void Button::Click() {
-    if (!interactable || !sceneObject() || !sceneObject()->activeInHierarchy() || !enabled()) return;
+bool Button::Click() {
+    if (!interactable || !sceneObject() || !sceneObject()->activeInHierarchy() || !enabled()) return false;
     onClick.Invoke(sceneObject());
+    return true;
 }
 
 Graphic* Button::tintTarget() const {

@@ -22,8 +22,9 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
-    // Clicks as a release over it would: only while active, enabled and interactable.
-    void Click();
+    // Clicks as a release over it would: only while active, enabled and interactable. True when
+    // it clicked.
+    bool Click();
     // The graphic the tints go to.
     Graphic* tintTarget() const;
 };

@@ -527,7 +527,11 @@ void UiSystem::PointerUp(Vector2 p) {
     }
     if (Button* b = pressed.get()) {
         const Entry* e = HitEntry(p);
-        if (e && HandlerOf(e->object).button == b) b->Click();
+        if (e && HandlerOf(e->object).button == b) {
+            const Ref<SceneObject> clicked = b->sceneObject();
+            if (b->Click() && onClick)
+                if (SceneObject* o = clicked.get()) onClick(*o);
+        }
     }
 }
 

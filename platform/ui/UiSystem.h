@@ -54,6 +54,8 @@ public:
     void Queue(const InputEvent& e);
     // Told of every event as it is queued, whoever queues it (a recording of the session).
     std::function<void(const InputEvent&)> onQueued;
+    // Told of every button a press clicks, after the button's own handlers (the press's sound).
+    std::function<void(SceneObject&)> onClick;
 
     // ---- input state of this frame
     bool GetKey(KeyCode k) const { return Flag(keys_, k); }
