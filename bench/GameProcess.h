@@ -99,7 +99,8 @@ inline std::optional<double> LastLogTime(const std::string& path) {
     }
 }
 
-// A fresh data directory for one benchmark, removed with it.
+// A fresh data directory for one benchmark, removed with it, with the desktop's cache and state
+// homes inside it (env()), so that a fresh start finds nothing kept by an earlier run.
 struct DataDir {
     std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("sc-bench-data-" + std::to_string(getpid()));
@@ -110,6 +111,11 @@ struct DataDir {
         std::filesystem::create_directories(path);
     }
     std::string str() const { return path.string(); }
+    std::vector<std::string> env(std::vector<std::string> more = {}) const {
+        more.push_back("XDG_CACHE_HOME=" + (path / "xdg-cache").string());
+        more.push_back("XDG_STATE_HOME=" + (path / "xdg-state").string());
+        return more;
+    }
 };
 
 }  // namespace bench

@@ -27,7 +27,7 @@ void StartupToFirstFrame(benchmark::State& state, const std::vector<std::string>
     long peak = 0;
     for (auto _ : state) {
         dir.Reset();
-        const bench::GameRun r = bench::RunGame(SC_GAME_BINARY, args);
+        const bench::GameRun r = bench::RunGame(SC_GAME_BINARY, args, dir.env());
         if (r.exitCode != 0) state.SkipWithError("the game did not exit cleanly");
         state.SetIterationTime(r.seconds);
         peak = std::max(peak, r.maxRssKb);
@@ -107,10 +107,12 @@ void WindowedFps(benchmark::State& state, const char* script, const std::vector<
     double fps = 0, p50 = 0, p95 = 0, peak = 0;
     int runs = 0;
     for (auto _ : state) {
-        std::filesystem::remove_all(dir.str() + "/data");
+        // A fresh store, cache and window state each time, as before the first start.
+        for (const char* fresh : {"data", "xdg-cache", "xdg-state"})
+            std::filesystem::remove_all(dir.path / fresh);
         args[5] = dir.str() + "/data";
         const bench::GameRun r =
-            bench::RunGame("xvfb-run", args, {"LP_NUM_THREADS=" + std::to_string(rasterThreads)});
+            bench::RunGame("xvfb-run", args, dir.env({"LP_NUM_THREADS=" + std::to_string(rasterThreads)}));
         const auto frames = r.Stat("frames");
         if (r.exitCode != 0 || !frames) {
             state.SkipWithError("the windowed run did not finish");
@@ -163,8 +165,10 @@ void BM_FirstWindowFrame_target_under100ms(benchmark::State& state) {
     bench::DataDir dir;
     const std::string data = dir.str() + "/data";
     auto run = [&] {
-        return bench::RunGame("xvfb-run", {"-a", "-s", "-screen 0 1280x1024x24", SC_GAME_BINARY, "--data-dir",
-                                           data, "--frames", "1", "--stats"});
+        return bench::RunGame("xvfb-run",
+                              {"-a", "-s", "-screen 0 1280x1024x24", SC_GAME_BINARY, "--data-dir", data,
+                               "--frames", "1", "--stats"},
+                              dir.env());
     };
     const bench::GameRun cold = run();
     double first = 0, whole = 0;

@@ -123,7 +123,8 @@ void BM_Autoplay_target_over500x(benchmark::State& state) {
         dir.Reset();
         return bench::RunGame(SC_GAME_BINARY,
                               {"--headless", "--autoplay", "--autoplay-levels", std::to_string(levels),
-                               "--seed", "7", "--log", log, "--data-dir", dir.str()});
+                               "--seed", "7", "--log", log, "--data-dir", dir.str()},
+                              dir.env());
     };
     // One run left out: the first start after a build reads the program and its libraries from
     // the disk, which the game's own figure is not about.

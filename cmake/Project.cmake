@@ -58,8 +58,12 @@ function(sc_add_test_binary name)
     # open at run time) guesses a block's bounds from an old glibc's layout when the block happens
     # to sit 16 bytes into a page, then scans a wild range and dies; it is not needed, since those
     # blocks come from malloc and are reached through the thread's TLS vector like any other.
+    #
+    # The desktop's places (progress, caches, the window's state) are the build tree's for every
+    # test, so no test run reads or writes the player's own; a test about them sets its own.
+    set(xdg ${CMAKE_BINARY_DIR}/test-tmp/xdg)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;XDG_DATA_HOME=${xdg}/data;XDG_CACHE_HOME=${xdg}/cache;XDG_STATE_HOME=${xdg}/state")
 endfunction()
 
 # Adds sources to the game's library, sc_game, made on first use.

@@ -26,6 +26,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/TextEscape.h"
+#include "platform/core/XdgDirectories.h"
 #include "platform/device/Device.h"
 #include "platform/device/DeviceClock.h"
 #include "platform/net/RemoteSettings.h"
@@ -38,11 +39,7 @@ namespace engine {
 
 std::string ResolveDataDir(const AppOptions& options) {
     if (!options.dataDir.empty()) return options.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/spindle-crash";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/spindle-crash";
-    return "spindle-crash-data";
+    return XdgDirectories::Game(XdgDirectories::Kind::Data).value_or("spindle-crash-data");
 }
 
 namespace {
@@ -112,7 +109,10 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
     }
     std::string dataDir = ResolveDataDir(options);
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
+    if (options.dataDir.empty())
+        ec = XdgDirectories::MakePrivate(dataDir);
+    else
+        std::filesystem::create_directories(dataDir, ec);
     if (ec || !std::filesystem::is_directory(dataDir, ec)) {
         const std::string why = ec ? ec.message() : "it is not a directory";
         if (options.dataDir.empty()) {
@@ -169,9 +169,13 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
 
         PreferenceStore store((std::filesystem::path(dataDir) / "prefs.db").string());
         PreferenceStore::SetCurrent(&store);
-        // What the game paints and synthesises at run time, kept for the next run.
-        BuildCache buildCache((std::filesystem::path(dataDir) / "build-cache").string());
-        BuildCache::SetCurrent(&buildCache);
+        // What the game paints and synthesises at run time, kept for the next run where the
+        // desktop keeps caches (whatever the data directory: the pictures are the same for all).
+        std::unique_ptr<BuildCache> buildCache;
+        if (auto where = BuildCache::UserDirectory()) {
+            buildCache = std::make_unique<BuildCache>(*where);
+            BuildCache::SetCurrent(buildCache.get());
+        }
         // Pending writes reach the file when the application leaves the screen or quits.
         engine.SubscribeAppEvents([&store](AppEvent e) {
             if (e != AppEvent::Foreground) store.Save();

@@ -14,7 +14,7 @@ using GameInstaller = std::function<void(AppContext&)>;
 
 int RunApp(int argc, char** argv, const GameInstaller& installGame);
 
-// The data directory: --data-dir, else $XDG_DATA_HOME/spindle-crash, else
+// The data directory: --data-dir, else $XDG_DATA_HOME/spindle-crash (when it is absolute), else
 // ~/.local/share/spindle-crash.
 std::string ResolveDataDir(const AppOptions& options);
 

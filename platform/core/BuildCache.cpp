@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/WholeFile.h"
+#include "platform/core/XdgDirectories.h"
 
 namespace engine {
 
@@ -63,6 +64,10 @@ BuildCache::BuildCache(std::string directory) : directory_(std::move(directory))
 
 BuildCache::~BuildCache() {
     if (g_current == this) g_current = nullptr;
+}
+
+std::optional<std::string> BuildCache::UserDirectory() {
+    return XdgDirectories::Game(XdgDirectories::Kind::Cache);
 }
 
 BuildCache* BuildCache::Current() {
@@ -127,8 +132,7 @@ void BuildCache::Store(std::string_view key, std::string_view recipe, const std:
     PutU64(file, Fnv(bytes.data(), bytes.size()));
     file.insert(file.end(), bytes.begin(), bytes.end());
 
-    std::error_code ec;
-    std::filesystem::create_directories(directory_, ec);
+    std::error_code ec = XdgDirectories::MakePrivate(directory_);
     const std::string path = PathOf(key);
     const std::string temp = path + ".tmp" + std::to_string(getpid());
     {

@@ -1,6 +1,6 @@
 #pragma once
 // What a game makes at run time instead of loading (pictures painted in code, synthesised sounds),
-// kept between runs in a directory under the data directory: one file per thing made, named after
+// kept between runs in a directory of the desktop's caches: one file per thing made, named after
 // its key, and good only for the recipe it was made from (the caller's hash of the code and data
 // that make it). A file made from another recipe is stale, one that cannot be read back whole is
 // damaged: either reads as missing, so the thing is made again, and each is reported by one
@@ -23,6 +23,12 @@ public:
     ~BuildCache();
     BuildCache(const BuildCache&) = delete;
     BuildCache& operator=(const BuildCache&) = delete;
+
+    // Where the running application keeps what it makes: $XDG_CACHE_HOME/spindle-crash (when
+    // that is absolute), else ~/.cache/spindle-crash; nothing when no home is known. Everything
+    // that can be made again goes here, whatever the run's data directory, so that deleting it
+    // never loses progress.
+    static std::optional<std::string> UserDirectory();
 
     // The cache of the running application, or none (tests, benchmarks): callers then make what
     // they need every time.

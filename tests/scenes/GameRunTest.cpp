@@ -126,30 +126,42 @@ TEST(GameRun, StatsPrintTheRunsFramesTimesDrawingPhysicsAndMemoryAtItsEnd) {
     EXPECT_EQ(plain.process.out.find("stats:"), std::string::npos);
 }
 
-// Pictures painted by the first run are kept in the data directory; the next run reads them back
-// and shows the same frame, pixel for pixel, with the same log. A damaged file is painted again,
-// with one warning, and the frame is still the same.
-TEST(GameRun, ASecondRunReadsItsPicturesFromTheDataDirectoryAndShowsTheSameFrame) {
+// Pictures painted by the first run are kept where the desktop keeps caches, whatever the data
+// directory; the next run reads them back and shows the same frame, pixel for pixel, with the same
+// log. A damaged file is painted again, with one warning, and the frame is still the same. The
+// build-cache/ an older game left in the data directory is neither read nor harmed.
+TEST(GameRun, ASecondRunReadsItsPicturesFromTheCacheHomeAndShowsTheSameFrame) {
     testsupport::TempDir dir;
+    const std::filesystem::path old = dir.path() / "data" / "build-cache";
+    std::filesystem::create_directories(old);
+    testsupport::WriteText((old / "0000000000000000.bin").string(), "an older game's picture");
     const std::string script = "wait 1\nscreenshot " + dir.file("shot.png") + "\nquit\n";
-    auto shoot = [&] {
+    auto shoot = [&](const std::vector<std::string>& env) {
         // A fresh store each time: only the kept pictures carry over.
         std::error_code ec;
         for (const char* f : {"prefs.db", "prefs.db-wal", "prefs.db-shm"})
             std::filesystem::remove(dir.path() / "data" / f, ec);
-        GameRun r = RunAtFixedClock(dir, script, {"--scene", "Play", "--seed", "9"});
+        std::vector<std::string> extra = {
+            "--scene", "Play", "--seed", "9", "--device-time", "2027-03-01T10:00:00", "--uptime", "500"};
+        GameRun r = testsupport::RunGame(dir, script, extra, env);
         std::ifstream in(dir.file("shot.png"), std::ios::binary);
         return std::make_pair(r.log, std::string(std::istreambuf_iterator<char>(in), {}));
     };
-    const auto cold = shoot();
+    const auto cold = shoot({"XDG_CACHE_HOME=" + dir.file("cache")});
     ASSERT_FALSE(cold.second.empty());
-    const std::filesystem::path cache = dir.path() / "data" / "build-cache";
+    const std::filesystem::path cache = dir.path() / "cache" / "spindle-crash";
     ASSERT_TRUE(std::filesystem::is_directory(cache));
+    EXPECT_EQ(std::filesystem::status(cache).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
     std::vector<std::filesystem::path> kept;
     for (const auto& e : std::filesystem::directory_iterator(cache)) kept.push_back(e.path());
     EXPECT_GT(kept.size(), 5u);
+    std::vector<std::filesystem::path> left;
+    for (const auto& e : std::filesystem::directory_iterator(old)) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::filesystem::path>{"0000000000000000.bin"});
+    EXPECT_EQ(ReadText((old / "0000000000000000.bin").string()), "an older game's picture");
 
-    const auto warm = shoot();
+    const auto warm = shoot({"XDG_CACHE_HOME=" + dir.file("cache")});
     EXPECT_EQ(warm.first, cold.first);
     EXPECT_EQ(warm.second, cold.second);
 
@@ -163,12 +175,19 @@ TEST(GameRun, ASecondRunReadsItsPicturesFromTheDataDirectoryAndShowsTheSameFrame
         }
     ASSERT_FALSE(shown.empty());
     std::ofstream(shown, std::ios::binary | std::ios::trunc) << "not a picture";
-    const auto mended = shoot();
+    const auto mended = shoot({"XDG_CACHE_HOME=" + dir.file("cache")});
     EXPECT_EQ(mended.second, cold.second);
     EXPECT_NE(mended.first, cold.first);  // the warning
     size_t warnings = 0;
     for (size_t at = 0; (at = mended.first.find("is damaged", at)) != std::string::npos; ++at) ++warnings;
     EXPECT_EQ(warnings, 1u);
+
+    // A relative XDG_CACHE_HOME is ignored, as the XDG rules say: not the working directory (the
+    // run's directory here), but the home's .cache.
+    const auto relative = shoot({"XDG_CACHE_HOME=cache-here", "HOME=" + dir.file("home")});
+    EXPECT_EQ(relative.second, cold.second);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "cache-here" / "spindle-crash"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "home" / ".cache" / "spindle-crash"));
 }
 
 }  // namespace
