@@ -16,6 +16,8 @@ packages=(
   help2man dpkg-dev file
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth sox desktop-file-utils
+  # the package checked as Debian checks its own, its AppStream data; windows under a window manager
+  lintian appstream openbox xdotool x11-utils
   # fuzzing (make fuzz): clang with libFuzzer; chattr (e2fsprogs) makes the read-only store of a test
   clang libclang-rt-14-dev e2fsprogs
 )

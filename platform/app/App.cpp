@@ -219,8 +219,14 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         bool wantsPictures = !options.screenshot.empty() ||
                              std::any_of(script.begin(), script.end(),
                                          [](const ScriptLine& l) { return l.command == "screenshot"; });
+        // The window reopens where the last launch's left off (a file of its own, beside no
+        // progress: a recorded session replays to the same store whatever the window did).
         RenderSystem::WindowOptions window;
         window.profile = options.gl == "es" ? GlProfile::Es : GlProfile::Desktop;
+        if (windowed) {
+            ctx.windowStateFile = WindowState::DefaultPath().value_or("");
+            if (!ctx.windowStateFile.empty()) window.place = WindowState::Load(ctx.windowStateFile);
+        }
         RenderSystem* renderer =
             windowed ? RenderSystem::Install(engine, RenderSystem::Backend::Gl, window) : nullptr;
         if (!renderer && wantsPictures) {

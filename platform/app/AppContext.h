@@ -43,6 +43,11 @@ struct AppContext {
     TowerReader tower;
     // Figures of the frames (--stats, the window's F3 overlay), when they are kept.
     RunStats* stats = nullptr;
+    // Told of the real time that passed with no frame while the window was away (minimised or
+    // hidden), once it is back and before the foreground notification: a recording writes it down.
+    std::vector<std::function<void(double seconds)>> onAway;
+    // Where a window keeps its size, place and fullscreen state between launches (empty: not kept).
+    std::string windowStateFile;
 
     void Fail(int code, std::string message) {
         end = End::Quit;

@@ -12,6 +12,9 @@ namespace engine {
 // never end.
 inline constexpr int64_t kMaxFrames = 10'000'000;
 inline constexpr double kMaxScriptSeconds = 86'400;
+// The longest time away from the screen a script may pass (about 31 years, the device clock's own
+// limit of up-time).
+inline constexpr double kMaxAwaySeconds = 1e9;
 
 struct AppOptions {
     bool headless = false;           // --headless (also chosen when there is no display)

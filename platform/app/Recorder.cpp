@@ -68,6 +68,9 @@ Recorder::Recorder(AppContext& ctx, std::ofstream out) : ctx_(ctx), out_(std::mo
         if (e == AppEvent::Foreground) Note("foreground");
     });
     ctx_.perFrame.push_back([this](AppContext&) { AfterFrame(); });
+    ctx_.onAway.push_back([this](double seconds) {
+        if (!finished_) Note("away " + Exact(seconds));
+    });
 }
 
 Recorder::~Recorder() {

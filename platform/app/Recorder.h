@@ -3,7 +3,8 @@
 // round played in the window can be replayed headless to the same state. Every input event queued
 // with the interface (the mouse, the keys, a script's commands, the autoplayer), every background
 // and foreground, and every change of the network come in the frame they reached the game, each
-// frame as one "frame SECONDS" line with its exact length; the end is "quit" or "kill". The header
+// frame as one "frame SECONDS" line with its exact length, and the time a minimised window spent
+// away as "away SECONDS"; the end is "quit" or "kill". The header
 // (comments) names the seed and the flags that make the replay start as the session did.
 
 #include <cstdint>

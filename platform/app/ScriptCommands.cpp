@@ -146,6 +146,23 @@ void RegisterCoreCommands(ScriptCommands& c) {
                    ctx.engine.NotifyAppEvent(AppEvent::Foreground);
                    return nullptr;
                });
+    // Time spent away from the screen between "background" and "foreground" (a recorded session's
+    // minimised window): real time passes, no frame runs and the game's clock stays.
+    c.Register(
+        "away", "away SECONDS (real time, with no frame)", 1, 1,
+        [](const std::vector<std::string>& a) -> std::string {
+            double s = 0;
+            if (!ScriptCommands::IsNonNegativeNumber(a[0], &s) || s > kMaxAwaySeconds)
+                return "\"" + a[0] + "\" is not a time away in seconds (0 to " +
+                       std::to_string(static_cast<long long>(kMaxAwaySeconds)) + ")";
+            return "";
+        },
+        [](AppContext& ctx, const std::vector<std::string>& a) -> std::function<bool()> {
+            double s = 0;
+            ScriptCommands::IsNonNegativeNumber(a[0], &s);
+            ctx.engine.PassRealTime(s);
+            return nullptr;
+        });
     c.Register("quit", "quit", 0, 0, nullptr, [](AppContext& ctx, const std::vector<std::string>&) {
         ctx.end = AppContext::End::Quit;
         return std::function<bool()>{};

@@ -10,6 +10,7 @@
 
 #include <imgui.h>
 
+#include "platform/app/DesktopWindow.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/RunStats.h"
 #include "platform/core/Engine.h"
@@ -73,12 +74,26 @@ Vector2 ToCanvas(RenderSystem* renderer, int x, int y) {
     return {static_cast<float>(x), UiDrawList::kCanvasHeight - static_cast<float>(y)};
 }
 
-void PumpEvents(AppContext& ctx, RenderSystem* renderer, UiSystem& ui,
+// What the player holds down through the window: lifted for the game when the window goes away,
+// as a phone lifts the touches of an app that leaves the screen.
+struct Held {
+    bool pointer = false, space = false;
+    Vector2 at;
+    void Lift(UiSystem& ui) {
+        using T = InputEvent::Type;
+        if (pointer) ui.Queue(InputEvent::Pointer(T::PointerUp, at));
+        if (space) ui.Queue(InputEvent::Key(T::KeyUp, KeyCode::Space));
+        pointer = space = false;
+    }
+};
+
+void PumpEvents(AppContext& ctx, RenderSystem* renderer, UiSystem& ui, DesktopWindow& window, Held& held,
                 const std::function<void()>& toggleOverlay) {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         if (renderer) renderer->ProcessEvent(ev);
+        if (window.Handle(ev)) continue;
         using T = InputEvent::Type;
         switch (ev.type) {
             case SDL_QUIT:
@@ -94,11 +109,13 @@ void PumpEvents(AppContext& ctx, RenderSystem* renderer, UiSystem& ui,
                 // A press on a developer window is that window's; a release always goes through,
                 // so no finger stays down.
                 if (down && renderer && renderer->immediateModeWantsPointer()) break;
-                ui.Queue(InputEvent::Pointer(down ? T::PointerDown : T::PointerUp,
-                                             ToCanvas(renderer, ev.button.x, ev.button.y)));
+                held.pointer = down;
+                held.at = ToCanvas(renderer, ev.button.x, ev.button.y);
+                ui.Queue(InputEvent::Pointer(down ? T::PointerDown : T::PointerUp, held.at));
                 break;
             }
             case SDL_MOUSEMOTION:
+                if (held.pointer) held.at = ToCanvas(renderer, ev.motion.x, ev.motion.y);
                 ui.Queue(InputEvent::Pointer(T::PointerMove, ToCanvas(renderer, ev.motion.x, ev.motion.y)));
                 break;
             case SDL_MOUSEWHEEL: {
@@ -125,6 +142,7 @@ void PumpEvents(AppContext& ctx, RenderSystem* renderer, UiSystem& ui,
                 bool down = ev.type == SDL_KEYDOWN;
                 if (down && renderer && renderer->immediateModeWantsKeyboard()) break;
                 if (key == KeyCode::F12 && down) TakeScreenshot(ctx, renderer);
+                if (key == KeyCode::Space) held.space = down;
                 ui.Queue(InputEvent::Key(down ? T::KeyDown : T::KeyUp, key));
                 break;
             }
@@ -143,8 +161,12 @@ void RunWindowedLoop(AppContext& ctx, const std::vector<ScriptLine>& script) {
     if (!renderer || !renderer->window())
         Log::Warning("windowed loop: no window is open; only a script drives this run");
     // Vsync under the pacing below, where the context allows it.
-    if (renderer && renderer->backend() == RenderSystem::Backend::Gl && SDL_GL_GetCurrentContext())
-        SDL_GL_SetSwapInterval(1);
+    const bool visible = renderer && renderer->backend() == RenderSystem::Backend::Gl;
+    if (visible && SDL_GL_GetCurrentContext()) SDL_GL_SetSwapInterval(1);
+    DesktopWindow window(visible ? renderer->window() : nullptr,
+                         renderer ? renderer->windowOptions() : RenderWindowOptions{}, ctx.windowStateFile);
+    Held held;
+    bool away = false;
 
     // The frame figures over the game while F3 has them shown (Dear ImGui runs only then).
     int overlayDrawer = 0;
@@ -169,10 +191,45 @@ void RunWindowedLoop(AppContext& ctx, const std::vector<ScriptLine>& script) {
 
     auto last = SteadyClock::now();
     auto deadline = last;
+    SteadyClock::time_point awaySince;
     while (true) {
         renderer = RenderSystem::Get();
-        PumpEvents(ctx, renderer, ui, toggleOverlay);
+        PumpEvents(ctx, renderer, ui, window, held, toggleOverlay);
         if (ctx.end != AppContext::End::Running) break;
+        window.Settle();
+
+        // Minimised or hidden, the game leaves the screen as a phone's app does: the touches
+        // lifted, the background notifications (the store saves), no frames and the game's clock
+        // still, the loop woken by the window's events at most four times a second. Back, the
+        // time away passes as real time only and the foreground notifications follow.
+        if (window.away() != away) {
+            away = window.away();
+            const auto now = SteadyClock::now();
+            if (away) {
+                held.Lift(ui);
+                ctx.engine.NotifyAppEvent(AppEvent::Background);
+                window.Save();
+                awaySince = now;
+            } else {
+                const double gone = std::chrono::duration<double>(now - awaySince).count();
+                ctx.engine.PassRealTime(gone);
+                for (auto& f : ctx.onAway) f(gone);
+                ctx.engine.NotifyAppEvent(AppEvent::Foreground);
+                // The next frame is one frame long: the time away is not the game's.
+                last = now - std::chrono::duration_cast<SteadyClock::duration>(
+                                 std::chrono::duration<double>(ctx.engine.clock().realDelta));
+                deadline = now;
+            }
+        }
+        if (away) {
+            SDL_WaitEventTimeout(nullptr, 250);
+            continue;
+        }
+        // Unfocused, an unchanged frame is not drawn again; uncovered, the window is drawn anew.
+        if (renderer) {
+            renderer->SetSkipUnchangedFrames(visible && !window.focused());
+            if (window.TakeExposed()) renderer->Invalidate();
+        }
         if (player.active() && !player.Advance()) break;
         if (ShouldStop(ctx, player.active())) break;
 
@@ -188,6 +245,7 @@ void RunWindowedLoop(AppContext& ctx, const std::vector<ScriptLine>& script) {
         ctx.engine.Frame(delta);
         if (ctx.stats) ctx.stats->EndFrame(ctx.engine);
         for (auto& f : ctx.perFrame) f(ctx);
+        window.SetCursorHidden(ui.playAreaPressed());
 
         // Pacing to the target frame rate; a frame that ran late does not make the next ones hurry.
         int fps = ctx.engine.app().targetFrameRate;
@@ -206,6 +264,7 @@ void RunWindowedLoop(AppContext& ctx, const std::vector<ScriptLine>& script) {
     }
     if (overlayDrawer)
         if (RenderSystem* r = RenderSystem::Get()) r->RemoveImmediateModeDrawer(overlayDrawer);
+    window.Save();
     Quit(ctx);
 }
 

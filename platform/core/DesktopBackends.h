@@ -20,8 +20,8 @@ struct ScriptLine;
 class AudioBackend;
 class MainThreadQueue;
 class RenderBackend;
-class WebWorker;
 struct RenderWindowOptions;
+class WebWorker;
 
 class DesktopBackends {
 public:

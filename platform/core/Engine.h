@@ -53,6 +53,9 @@ public:
     void RunFrames(int n);
     // Frames until at least `seconds` of game time have passed.
     void RunFor(double seconds);
+    // Real time that passed with no frame, the application being away (a phone's app off the
+    // screen, a minimised window): real time moves on, the game's clock stays where it was.
+    void PassRealTime(double seconds) { clock_.realTime += seconds; }
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     const EngineConfig& config() const { return config_; }

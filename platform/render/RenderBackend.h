@@ -21,6 +21,9 @@ public:
     virtual bool drawsFrames() const = 0;
     // Draws `plan`, runs the immediate-mode drawers on top, and presents.
     virtual void Draw(const FramePlan& plan, const std::vector<std::function<void()>>& immediateDrawers) = 0;
+    // Shows what the last Draw drew, when that is still waiting to be shown (a frame left undrawn
+    // as unchanged shows its predecessor, which is the same picture).
+    virtual void Present() {}
     virtual void ProcessEvent(const SDL_Event& /*e*/) {}
     virtual bool Screenshot(const std::string& /*pngPath*/) { return false; }
     virtual SDL_Window* window() const { return nullptr; }

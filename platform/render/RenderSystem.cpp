@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameFingerprint.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/null/NullBackend.h"
 
@@ -42,6 +43,8 @@ RenderSystem* RenderSystem::Install(Engine& engine, Backend backend, const Windo
     rs->impl_->SetPerPixelLighting(rs->perPixel_);
     rs->backend_ = backend;
     rs->planFrame_ = -1;
+    rs->lastDrawn_.reset();
+    rs->windowOptions_ = options;
     return rs;
 }
 
@@ -162,7 +165,25 @@ void RenderSystem::Draw() {
     std::vector<std::function<void()>> drawers;
     drawers.reserve(drawers_.size());
     for (auto& [id, fn] : drawers_) drawers.push_back(fn);
+    if (skipUnchanged_ && drawers.empty()) {
+        int w = 0, h = 0;
+        impl_->windowSize(w, h);
+        Engine* e = Engine::TryCurrent();
+        // The quality level and the lighting model change the picture without changing the plan.
+        const uint64_t look = (e ? uint64_t(uint32_t(e->app().qualityLevel)) << 1 : 0) | uint64_t(perPixel_);
+        const uint64_t digest =
+            FrameFingerprint::Of(plan_, e ? RenderWorld::Of(*e).settings() : RenderSettings{}, w, h) ^
+            (look * 0x9e3779b97f4a7c15ull);
+        if (lastDrawn_ == digest) {
+            impl_->Present();
+            return;
+        }
+        lastDrawn_ = digest;
+    } else {
+        lastDrawn_.reset();
+    }
     impl_->Draw(plan_, drawers);
+    ++framesDrawn_;
 }
 
 }  // namespace engine

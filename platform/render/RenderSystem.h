@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/EngineSystem.h"
@@ -24,6 +25,7 @@
 #include "platform/render/GlProfile.h"
 #include "platform/render/UiAtlas.h"
 #include "platform/render/UiDrawList.h"
+#include "platform/render/WindowState.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -34,10 +36,13 @@ class Engine;
 class RenderBackend;
 
 struct RenderWindowOptions {
+    // The picture's size; a visible window opens smaller when its display cannot hold it.
     int width = 540, height = 960;
     std::string title = "Spindle Crash 3D";
     bool vsync = true;
     GlProfile profile = GlProfile::Desktop;
+    // Where a visible window reopens (the last launch's state); none: at its first size.
+    std::optional<WindowState> place;
 };
 
 class RenderSystem : public EngineSystem {
@@ -82,6 +87,16 @@ public:
     // Headless runs with a GL backend draw only when a screenshot is asked for (the state the last
     // frame left), so a scripted run pays for the frames it shows and no others.
     void SetDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
+    // While on, a frame that would draw the very picture of the last one drawn (nothing moved,
+    // nothing changed, no developer window open) is not drawn again: the window keeps showing it.
+    // For a window the player is not looking at (unfocused), which then costs next to nothing.
+    void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    // The next frame is drawn whatever it shows (the window's pixels were lost: uncovered, say).
+    void Invalidate() { lastDrawn_.reset(); }
+    // Frames the backend drew: those left undrawn as unchanged are not counted.
+    int64_t framesDrawn() const { return framesDrawn_; }
+    // What the renderer was installed with.
+    const WindowOptions& windowOptions() const { return windowOptions_; }
     // Lighting worked out per pixel (sharper highlights on coarse models) instead of per vertex,
     // the default, which spares a software rasteriser or a weak GPU much of its fragment work. A
     // quality setting (the quality levels' multisampling and render scale are the others);
@@ -123,6 +138,10 @@ private:
     bool drawOnDemand_ = false;
     bool perPixel_ = false;
     double holdUntil_ = -1;  // real time the held world is let go
+    bool skipUnchanged_ = false;
+    std::optional<uint64_t> lastDrawn_;  // the digest of the last frame drawn, while skipping
+    int64_t framesDrawn_ = 0;
+    WindowOptions windowOptions_;
     void Draw();
 };
 

@@ -79,12 +79,9 @@ std::unique_ptr<RenderBackend> CreateGlBackend(bool offscreenDriver, const Rende
 
 std::unique_ptr<GlBackend> GlBackend::Create(bool offscreenDriver, const RenderWindowOptions& options) {
     std::string error;
-    const int width = std::max(1, options.width), height = std::max(1, options.height);
     std::unique_ptr<GlBackend> b(new GlBackend());
     bool contextOnly = false;  // the video and the window came up; only the context was refused
-    if (b->Init(offscreenDriver, width, height, options.title, options.vsync, options.profile, error,
-                contextOnly))
-        return b;
+    if (b->Init(offscreenDriver, options, options.profile, error, contextOnly)) return b;
     // A machine without desktop GL 3.3 may still speak OpenGL ES 3.0 (a small board, a phone-class
     // GPU, an old driver): that is tried, in a new window, before the run goes without one.
     if (options.profile == GlProfile::Desktop && contextOnly) {
@@ -94,16 +91,24 @@ std::unique_ptr<GlBackend> GlBackend::Create(bool offscreenDriver, const RenderW
         told = true;
         b.reset();
         b.reset(new GlBackend());
-        if (b->Init(offscreenDriver, width, height, options.title, options.vsync, GlProfile::Es, error,
-                    contextOnly))
-            return b;
+        if (b->Init(offscreenDriver, options, GlProfile::Es, error, contextOnly)) return b;
     }
     Log::Error("renderer: the GL backend cannot start: " + error);
     return nullptr;
 }
 
-bool GlBackend::Init(bool offscreenDriver, int width, int height, const std::string& title, bool vsync,
-                     GlProfile profile, std::string& error, bool& contextOnly) {
+std::vector<WindowPlacement::Area> GlBackend::UsableAreas() {
+    std::vector<WindowPlacement::Area> areas;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
+bool GlBackend::Init(bool offscreenDriver, const RenderWindowOptions& options, GlProfile profile,
+                     std::string& error, bool& contextOnly) {
     profile_ = profile;
     contextOnly = false;
     // The offscreen driver is asked for over whatever the environment names, for this start only.
@@ -129,8 +134,14 @@ bool GlBackend::Init(bool offscreenDriver, int width, int height, const std::str
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, es ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // An offscreen picture is exactly the size asked for; a visible window fits its display.
+    WindowState place{0, 0, std::max(1, options.width), std::max(1, options.height), false};
+    if (!offscreenDriver)
+        place = WindowPlacement::Opening(UsableAreas(), options.place, place.width, place.height);
+    window_ = SDL_CreateWindow(options.title.c_str(), offscreenDriver ? SDL_WINDOWPOS_CENTERED : place.x,
+                               offscreenDriver ? SDL_WINDOWPOS_CENTERED : place.y, place.width, place.height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
@@ -157,7 +168,7 @@ bool GlBackend::Init(bool offscreenDriver, int width, int height, const std::str
     Log::Info(std::string("renderer: ") + GlProfileName(profile) + " context, " +
               (versionText ? versionText : "?") + ", " + (rendererText ? rendererText : "?"));
     // A driver without swap control just runs unpaced; the main loop paces frames anyway.
-    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     if (!BuildPrograms(error)) return false;
 
     glGenBuffers(1, &instanceVbo_);
@@ -931,6 +942,13 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
 
     CheckGlError();
     if (++frames_ % 240 == 0) Sweep();
+}
+
+void GlBackend::Present() {
+    if (!presentPending_) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SwapWindow(window_);
+    presentPending_ = false;
 }
 
 bool GlBackend::Screenshot(const std::string& pngPath) {

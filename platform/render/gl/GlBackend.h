@@ -12,9 +12,11 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/RenderBackend.h"
 #include "platform/render/UiAtlas.h"
+#include "platform/render/gl/WindowPlacement.h"
 
 struct ImGuiContext;
 typedef void* SDL_GLContext;
@@ -28,11 +30,15 @@ public:
     // Opens the window and the context the options ask for; a desktop context that cannot be had
     // is followed by a try at OpenGL ES (one warning says so). nullptr (with one error in the log)
     // when neither can be done.
+    // A visible window opens where WindowPlacement puts it on the desktop's displays.
     static std::unique_ptr<GlBackend> Create(bool offscreenDriver, const RenderWindowOptions& options);
+    // The usable area of each display, the primary one first.
+    static std::vector<WindowPlacement::Area> UsableAreas();
     ~GlBackend() override;
 
     bool drawsFrames() const override { return true; }
     void Draw(const FramePlan& plan, const std::vector<std::function<void()>>& immediateDrawers) override;
+    void Present() override;
     void SetPerPixelLighting(bool perPixel) override { perPixel_ = perPixel; }
     void ProcessEvent(const SDL_Event& e) override;
     bool Screenshot(const std::string& pngPath) override;
@@ -45,8 +51,8 @@ public:
 private:
     GlBackend() = default;
     // `contextOnly` tells a failure after the window opened (the context refused) from one before.
-    bool Init(bool offscreenDriver, int width, int height, const std::string& title, bool vsync,
-              GlProfile profile, std::string& error, bool& contextOnly);
+    bool Init(bool offscreenDriver, const RenderWindowOptions& options, GlProfile profile, std::string& error,
+              bool& contextOnly);
     bool BuildPrograms(std::string& error);
     void EnsureTargets(int w, int h);
     void DestroyTargets();

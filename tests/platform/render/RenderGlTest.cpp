@@ -12,6 +12,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/QualityLevels.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tests/support/TempDir.h"
 
@@ -106,12 +107,12 @@ protected:
                 {1, 0.1f, 0.1f, side < 0 ? 0.0f : 1.0f});
         }
 
-        auto picture = Texture::Create(4, 4, "Yellow");
+        picture = Texture::Create(4, 4, "Yellow");
         picture->Fill({1, 1, 0, 1});
         auto glyphs = Texture::Create(4, 4, "Glyphs");
         glyphs->Fill({0, 0, 0, 1});  // only the alpha counts in an atlas
         glyphs->alphaOnly = true;
-        renderer->SetOverlay([=](UiDrawList& ui) {
+        renderer->SetOverlay([=, picture = picture](UiDrawList& ui) {
             ui.AddRect({100, 100, 200, 100}, {0, 0, 1, 1}, {1, 0, 1, 1}, nullptr);
             ui.AddRect({700, 1600, 200, 200}, {0, 0, 1, 1}, Color::white(), picture);
             ui.AddRect({100, 1600, 200, 200}, {0, 0, 1, 1}, {0, 1, 1, 1}, glyphs);
@@ -120,6 +121,7 @@ protected:
 
     Engine engine;
     RenderSystem* renderer = nullptr;
+    std::shared_ptr<Texture> picture;
     testsupport::TempDir dir;
     const Color top{1.0f, 0.3f, 0.2f, 1};
     const Color bottom{0.1f, 0.2f, 0.9f, 1};
@@ -222,6 +224,61 @@ TEST_F(RenderGlTest, GlCountsTheFrameAsTheNullBackendDoes) {
     EXPECT_EQ(null.drawCalls, gl.drawCalls);
     EXPECT_EQ(null.triangles, gl.triangles);
     EXPECT_EQ(null.instances, gl.instances);
+}
+
+// A window nobody is looking at draws a frame only when its picture would change: anything that
+// moves or is painted anew, the lighting, the window's size, or its pixels lost; with a developer
+// window open, or the skipping off, every frame is drawn.
+TEST_F(RenderGlTest, WhileUnchangedFramesAreSkippedOnlyAChangedPictureIsDrawn) {
+    engine.RunFrames(2);
+    EXPECT_EQ(renderer->framesDrawn(), 2);
+    renderer->SetSkipUnchangedFrames(true);
+    engine.RunFrames(3);
+    EXPECT_EQ(renderer->framesDrawn(), 3) << "the first frame, then nothing changed";
+
+    SceneObject* cube = engine.FindObject("Cube");
+    ASSERT_NE(cube, nullptr);
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"an object moved",
+         [&] {
+             cube->transform().SetPosition({0.5f, 0, 0});
+         }},
+        {"a picture painted anew",
+         [&] {
+             picture->Fill({1, 0, 0, 1});
+         }},
+        {"the lighting", [&] { RenderWorld::Of(engine).settings().lightIntensity = 0.3f; }},
+        {"the window's size", [&] { SDL_SetWindowSize(renderer->window(), 500, 900); }},
+        {"the window's pixels lost", [&] { renderer->Invalidate(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const int64_t before = renderer->framesDrawn();
+        c.make();
+        engine.RunFrames(3);
+        EXPECT_EQ(renderer->framesDrawn(), before + 1);
+    }
+    // What the window keeps showing is what drawing every frame shows.
+    ASSERT_TRUE(renderer->Screenshot(dir.file("kept.png")));
+    const Image kept = Load(dir.file("kept.png"));
+
+    int id = renderer->AddImmediateModeDrawer([] {});
+    int64_t before = renderer->framesDrawn();
+    engine.RunFrames(2);
+    EXPECT_EQ(renderer->framesDrawn(), before + 2) << "a developer window open";
+    renderer->RemoveImmediateModeDrawer(id);
+    renderer->SetSkipUnchangedFrames(false);
+    before = renderer->framesDrawn();
+    engine.RunFrames(2);
+    EXPECT_EQ(renderer->framesDrawn(), before + 2) << "skipping off";
+    ASSERT_TRUE(renderer->Screenshot(dir.file("drawn.png")));
+    const Image drawn = Load(dir.file("drawn.png"));
+    EXPECT_EQ(kept.w, 500);
+    EXPECT_TRUE(kept.px == drawn.px);
 }
 
 TEST_F(RenderGlTest, DearImGuiDrawersRunOncePerFrameUntilRemoved) {

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/app/AppContext.h"
 #include "platform/app/InputCommands.h"
@@ -113,6 +115,68 @@ TEST_F(UiWindowedLoop, SpaceEscapeAndF12) {
     EXPECT_EQ(p.filename().string().rfind("screenshot-", 0), 0u) << shot;
     EXPECT_EQ(p.extension(), ".png");
     EXPECT_TRUE(log.Contains("screenshot saved: " + shot));
+}
+
+// A minimised window takes the game off the screen as a phone does: the finger on the play area
+// lifted, the background notification, no frame and no game time until the window is back, then
+// the time away passed as real time (and told to whoever records it) and the foreground
+// notification. Alt+Enter is the window's own (fullscreen): the game never sees its Enter.
+TEST_F(UiWindowedLoop, AMinimisedWindowTakesTheGameOffTheScreenUntilItIsBack) {
+    std::vector<bool> play;
+    SceneObject::Create("Game")->AddComponent<PlayArea>()->onPress.Add([&](bool d) { play.push_back(d); });
+    struct Seen {
+        AppEvent event;
+        int64_t frame;
+        double time, realTime;
+    };
+    std::vector<Seen> seen;
+    engine.SubscribeAppEvents([&](AppEvent e) {
+        seen.push_back({e, engine.clock().frameCount, engine.clock().time, engine.clock().realTime});
+    });
+    std::vector<double> away;
+    ctx.onAway.push_back([&](double s) { away.push_back(s); });
+    auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    };
+    std::thread restorer;
+    Push(SDL_MOUSEBUTTONDOWN, 900, 100);
+    SDL_Event altEnter{};
+    altEnter.type = SDL_KEYDOWN;
+    altEnter.key.keysym.sym = SDLK_RETURN;
+    altEnter.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&altEnter);
+    bool enterSeen = false;
+    ctx.perFrame.push_back([&](AppContext& c) {
+        const int64_t frame = c.engine.clock().frameCount;
+        enterSeen = enterSeen || Input::GetKey(KeyCode::Return);
+        if (frame == 2) {
+            window(SDL_WINDOWEVENT_MINIMIZED);
+            // Back after a while, from another thread, as the window manager would send it.
+            restorer = std::thread([window] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                window(SDL_WINDOWEVENT_RESTORED);
+            });
+        }
+        if (frame == 4) Push(SDL_QUIT);
+    });
+    RunWindowedLoop(ctx, {});
+    restorer.join();
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].event, AppEvent::Background);
+    EXPECT_EQ(seen[1].event, AppEvent::Foreground);
+    EXPECT_EQ(seen[1].frame, seen[0].frame) << "no frame while away";
+    EXPECT_EQ(seen[1].time, seen[0].time);
+    ASSERT_EQ(away.size(), 1u);
+    EXPECT_GE(away[0], 0.29);
+    EXPECT_EQ(seen[1].realTime, seen[0].realTime + away[0]);
+    // The frame after the return is one frame long, the finger lifted in it.
+    EXPECT_LT(engine.clock().time - seen[1].time, 0.2);
+    EXPECT_EQ(play, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(enterSeen);
 }
 
 TEST_F(UiWindowedLoop, ScriptsPlayAndTheFrameBudgetEndsTheRun) {
