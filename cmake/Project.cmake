@@ -2,6 +2,11 @@
 
 set(SC_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
 
+# Programs and modules bind every symbol when they load, and keep their relocations read-only after
+# (RELRO and BIND_NOW, as Debian's hardened packages are built): a missing symbol shows at start,
+# not at its first call, and nothing can rewrite the tables afterwards.
+add_link_options(LINKER:-z,relro,-z,now)
+
 # Warnings are errors on our code only; system headers come in through -isystem.
 function(sc_target_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

@@ -18,11 +18,16 @@ namespace {
 struct Checked {
     std::string text;
     CLI::Option* option = nullptr;
-    void Add(CLI::App& cli, const std::string& name, const std::string& description) {
-        option = cli.add_option(name, text, description);
+    void Add(CLI::App& cli, const std::string& name, const std::string& description, const char* kind = "N") {
+        option = cli.add_option(name, text, description)->type_name(kind);
     }
     bool given() const { return option->count() > 0; }
 };
+
+// One of a few words, shown as "a|b" in the help (CLI11 would show "TEXT:{a,b}").
+CLI::Validator OneOf(std::vector<std::string> words) {
+    return CLI::IsMember(std::move(words)).description("");
+}
 
 // An option that names a file, a scene or an address: its value must not be empty.
 std::string NotEmpty(const std::string& name, const std::string& value) {
@@ -48,52 +53,67 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
         "  XDG_DATA_HOME            progress is kept in $XDG_DATA_HOME/spindle-crash (without --data-dir)\n"
         "  SPINDLE_CRASH_SOUND_LOG  write each sound played on the sound device to this file, with its\n"
         "                           time, to line up with a recording of the output\n"
+        "  XDG_CACHE_HOME           what the game paints in code is kept in $XDG_CACHE_HOME/spindle-crash\n"
+        "  XDG_STATE_HOME           the window's size and place are kept in $XDG_STATE_HOME/spindle-crash\n"
         "\n"
         "Files:\n"
-        "  ../share/spindle-crash   the game data, beside the program's directory\n"
         "  ~/.local/share/spindle-crash/prefs.db\n"
-        "                           saved progress, without --data-dir or XDG_DATA_HOME");
+        "                           saved progress, without --data-dir or XDG_DATA_HOME\n"
+        "  ~/.cache/spindle-crash/  pictures and sounds made in code, safe to delete\n"
+        "  ~/.local/state/spindle-crash/window\n"
+        "                           the window's size, place and fullscreen state");
     cli.get_formatter()->column_width(40);
     cli.add_flag("--headless", out.headless, "Run without a window, on a virtual clock");
-    cli.add_option("--data-dir", out.dataDir, "Directory of the saved progress");
-    cli.add_option("--platform", out.platform, "desktop or android")
-        ->check(CLI::IsMember({"desktop", "android"}));
+    cli.add_option("--data-dir", out.dataDir, "Directory of the saved progress")->type_name("DIR");
+    cli.add_option("--platform", out.platform, "The device's platform")
+        ->check(OneOf({"desktop", "android"}))
+        ->type_name("desktop|android");
     Checked seed;
     seed.Add(cli, "--seed", "Seed of the random generator (0 to 4294967295)");
     Checked fps;
     fps.Add(cli, "--fps", "Frames per second of the headless clock (1 to 1000)");
-    cli.add_option("--scene", out.scene, "Start on this scene");
+    cli.add_option("--scene", out.scene, "Start on this scene")->type_name("NAME");
     Checked frames;
     frames.Add(cli, "--frames", "Quit after this many frames (at most " + std::to_string(kMaxFrames) + ")");
-    cli.add_option("--script", out.script, "Play the commands of this file")->check(CLI::ExistingFile);
+    cli.add_option("--script", out.script, "Play the commands of this file")
+        ->check(CLI::Validator(CLI::ExistingFile).description(""))
+        ->type_name("FILE");
     cli.add_flag("--autoplay", out.autoplay, "Play by itself");
     Checked levels;
     levels.Add(cli, "--autoplay-levels", "Rounds to autoplay (1 to 100000)");
     std::vector<std::string> skills = AutoplaySkillNames();
     skills.erase(skills.begin());  // the perfect player is the one without the flag
-    std::string skillList;
-    for (size_t i = 0; i < skills.size(); ++i)
-        skillList += (i == 0 ? "" : i + 1 == skills.size() ? " or " : ", ") + skills[i];
-    cli.add_option("--autoplay-skill", out.autoplaySkill, "Autoplay as a simulated player: " + skillList)
-        ->check(CLI::IsMember(skills));
-    cli.add_option("--log", out.logFile, "Write the engine log to this file");
-    cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame");
-    cli.add_option("--ads-config", out.adsConfig, "Address of the remote advert configuration");
-    cli.add_option("--remote-settings", out.remoteSettings, "Address of the remote settings document");
+    std::string skillNames;
+    for (size_t i = 0; i < skills.size(); ++i) skillNames += (i == 0 ? "" : "|") + skills[i];
+    cli.add_option("--autoplay-skill", out.autoplaySkill, "Autoplay as a simulated player")
+        ->check(OneOf(skills))
+        ->type_name(skillNames);
+    cli.add_option("--log", out.logFile, "Write the engine log to this file")->type_name("FILE");
+    cli.add_option("--screenshot", out.screenshot, "Write a PNG of the last frame")->type_name("FILE");
+    cli.add_option("--ads-config", out.adsConfig, "Address of the remote advert configuration")
+        ->type_name("URL");
+    cli.add_option("--remote-settings", out.remoteSettings, "Address of the remote settings document")
+        ->type_name("URL");
     std::string network;
-    auto* netOpt = cli.add_option("--network", network, "on or off")->check(CLI::IsMember({"on", "off"}));
-    cli.add_option("--device-time", out.deviceTime, "Device local time at start, e.g. 2027-03-01T10:00:00");
+    auto* netOpt = cli.add_option("--network", network, "Whether the device has a network")
+                       ->check(OneOf({"on", "off"}))
+                       ->type_name("on|off");
+    cli.add_option("--device-time", out.deviceTime, "Device local time at start, e.g. 2027-03-01T10:00:00")
+        ->type_name("TIME");
     Checked uptime;
-    uptime.Add(cli, "--uptime", "Device up-time at start, in seconds");
+    uptime.Add(cli, "--uptime", "Device up-time at start, in seconds", "SECONDS");
     cli.add_flag("--debug-console", out.debugConsole, "Show the on-screen debug console");
     cli.add_flag("--stats", out.stats,
                  "Print frame times, draw calls, physics step time and peak memory at the end");
-    cli.add_option("--record", out.record, "Write the session's inputs to this file as a script");
+    cli.add_option("--record", out.record, "Write the session's inputs to this file as a script")
+        ->type_name("FILE");
     cli.add_option("--gl", out.gl, "OpenGL to draw with: desktop (3.3 core, else ES) or es (ES 3.0)")
-        ->check(CLI::IsMember({"desktop", "es"}));
+        ->check(OneOf({"desktop", "es"}))
+        ->type_name("desktop|es");
     cli.add_option("--write-sounds", out.writeSounds,
                    "Write every sound effect into this directory as a WAV file, as it is heard, print "
-                   "each one's figures, and exit");
+                   "each one's figures, and exit")
+        ->type_name("DIR");
 
     try {
         cli.parse(argc, argv);

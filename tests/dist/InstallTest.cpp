@@ -72,6 +72,9 @@ protected:
 
 TEST_F(InstalledGame, PutsTheProgramDataDesktopEntryIconsAndManualPageInPlace) {
     EXPECT_TRUE(fs::is_regular_file(prefix_ / "bin" / "spindle-crash"));
+    for (const char* doc : {"copyright", "changelog.gz"})
+        EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "doc" / "spindle-crash" / doc)) << doc;
+    EXPECT_TRUE(fs::is_regular_file(prefix_ / "share" / "metainfo" / "com.spindlecrash.game.metainfo.xml"));
 
     // Every data file, as the source tree has it.
     std::set<std::string> source, installed;
@@ -108,9 +111,25 @@ TEST_F(InstalledGame, PutsTheProgramDataDesktopEntryIconsAndManualPageInPlace) {
         EXPECT_EQ(icon.Share(0, 0.75f, 1, 1, ball), 0.0f) << size;
     }
 
-    // The manual page tells every option that --help does.
-    const std::string man = ReadText((prefix_ / "share" / "man" / "man6" / "spindle-crash.6").string());
+    // The manual page, compressed, tells every option that --help does, and names the places of
+    // this install: the data and the module where they are, the player's own files, the controls.
+    ProcessResult unzipped = RunProcess(
+        "/bin/gzip", {"-dc", (prefix_ / "share" / "man" / "man6" / "spindle-crash.6.gz").string()});
+    ASSERT_EQ(unzipped.exitCode, 0) << unzipped.err;
+    const std::string man = unzipped.out;
     EXPECT_NE(man.find(".TH SPINDLE-CRASH \"6\""), std::string::npos) << man.substr(0, 300);
+    for (const std::string& place :
+         {(prefix_ / "share" / "spindle-crash").string() + "/",
+          (prefix_ / "lib" / "spindle-crash").string() + "/",
+          std::string("~/.local/share/spindle-crash/prefs.db"), std::string("~/.cache/spindle-crash/"),
+          std::string("~/.local/state/spindle-crash/window")})
+        EXPECT_NE(man.find(".I " + place), std::string::npos) << place;
+    EXPECT_EQ(man.find("../share"), std::string::npos);
+    for (const char* control : {"Space", "Escape", "F11", "Alt+Enter", "F3", "F12"})
+        EXPECT_NE(man.find("\\fB" + std::string(control) + "\\fR"), std::string::npos) << control;
+    // Values are named for what they are ("\fB\-\-seed\fR N"), never CLI11's "TEXT".
+    EXPECT_NE(man.find("\\fB\\-\\-seed\\fR N"), std::string::npos);
+    EXPECT_EQ(man.find("TEXT"), std::string::npos);
     ProcessResult help = Game(prefix_, {"--help"});
     ASSERT_EQ(help.exitCode, 0);
     const std::regex option(R"(\n +(--[a-z-]+))");
