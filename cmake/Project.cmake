@@ -49,7 +49,7 @@ function(sc_add_test_binary name)
     add_executable(${name} ${A_SOURCES})
     sc_target_defaults(${name})
     target_compile_definitions(${name} PRIVATE SC_SOURCE_DIR="${SC_SOURCE_ROOT}")
-    target_link_libraries(${name} PRIVATE ${A_LIBS} sc_testsupport GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} sc_testhomes sc_testsupport GTest::gtest_main GTest::gmock)
     # Tests of the engine reach the window, GL, sound and the network through the desktop code
     # linked in, registered as the module registers it.
     if("sc_platform" IN_LIST A_LIBS OR "sc_game" IN_LIST A_LIBS)
@@ -63,12 +63,10 @@ function(sc_add_test_binary name)
     # open at run time) guesses a block's bounds from an old glibc's layout when the block happens
     # to sit 16 bytes into a page, then scans a wild range and dies; it is not needed, since those
     # blocks come from malloc and are reached through the thread's TLS vector like any other.
-    #
-    # The desktop's places (progress, caches, the window's state) are the build tree's for every
-    # test, so no test run reads or writes the player's own; a test about them sets its own.
-    set(xdg ${CMAKE_BINARY_DIR}/test-tmp/xdg)
+    # (One variable only: the discovered tests' properties are a flat list, so a second entry would
+    # be read as a property of its own; the rest of the environment is set by sc_testhomes.)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;XDG_DATA_HOME=${xdg}/data;XDG_CACHE_HOME=${xdg}/cache;XDG_STATE_HOME=${xdg}/state")
+        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0")
 endfunction()
 
 # Adds sources to the game's library, sc_game, made on first use.

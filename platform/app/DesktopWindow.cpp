@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "platform/core/Log.h"
 #include "platform/render/gl/GlBackend.h"
 
@@ -9,9 +11,8 @@ namespace engine {
 
 namespace {
 
-// About two seconds of passes at 60 a second: window managers put their decorations on a new
-// window within moments of its showing.
-constexpr int kSettlePasses = 120;
+// Window managers put their decorations on a new window within moments of its showing.
+constexpr std::chrono::seconds kSettleTime{3};
 
 constexpr Uint32 kNotWindowed =
     SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
@@ -25,7 +26,7 @@ bool IsFullscreenKey(const SDL_Keysym& k) {
 DesktopWindow::DesktopWindow(SDL_Window* window, const RenderWindowOptions& options, std::string statePath)
     : window_(window), statePath_(std::move(statePath)) {
     if (!window_) return;
-    settlePasses_ = kSettlePasses;
+    settleUntil_ = std::chrono::steady_clock::now() + kSettleTime;
     // Where the window was opened: the size and place it leaves fullscreen for.
     windowed_ =
         WindowPlacement::Opening(GlBackend::UsableAreas(), options.place, options.width, options.height);
@@ -95,12 +96,11 @@ bool DesktopWindow::Handle(const SDL_Event& e) {
 }
 
 void DesktopWindow::Settle() {
-    if (settlePasses_ == 0) return;
-    --settlePasses_;
+    if (!window_ || std::chrono::steady_clock::now() > settleUntil_) return;
     if (SDL_GetWindowFlags(window_) & kNotWindowed) return;
     const WindowPlacement::Borders b = Borders();
     if (b.top == 0 && b.left == 0 && b.bottom == 0 && b.right == 0) return;  // none yet, or none at all
-    settlePasses_ = 0;
+    settleUntil_ = {};
     Remember();
     // A first window is placed again as a whole (scaled and centred with its frame); a reopened
     // one only kept on its display.

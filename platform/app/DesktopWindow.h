@@ -6,6 +6,7 @@
 // and writes its size, place and fullscreen state for the next launch. Built into the desktop
 // module with the loop.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -58,7 +59,7 @@ private:
     WindowState windowed_;  // the last size and place seen while neither fullscreen nor maximised
     bool minimized_ = false, hidden_ = false, focused_ = true, exposed_ = false;
     bool cursorHidden_ = false;
-    int settlePasses_ = 0;  // passes of Settle left to watch for the decorations
+    std::chrono::steady_clock::time_point settleUntil_;  // till when Settle watches for the decorations
     // The picture's size, for a window opened for the first time.
     std::optional<std::pair<int, int>> firstSize_;
     bool saveWarned_ = false;
