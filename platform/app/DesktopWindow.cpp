@@ -55,6 +55,11 @@ void DesktopWindow::Remember() {
 }
 
 bool DesktopWindow::Handle(const SDL_Event& e) {
+    // Another window's news (one closed earlier in this process, say) is not this one's; an event
+    // of no window at all stands for this one's.
+    if (e.type == SDL_WINDOWEVENT && e.window.windowID != 0 &&
+        (!window_ || e.window.windowID != SDL_GetWindowID(window_)))
+        return false;
     if (e.type == SDL_WINDOWEVENT) {
         switch (e.window.event) {
             case SDL_WINDOWEVENT_MINIMIZED:

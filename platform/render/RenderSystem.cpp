@@ -101,6 +101,12 @@ bool RenderSystem::Screenshot(const std::string& pngPath) {
         Draw();
         drawnFrame_ = renderedFrame_;
     }
+    // A frame left undrawn had its picture shown from the window's buffer, which may then hold
+    // nothing: it is drawn again to be read.
+    if (presentedUndrawn_) {
+        lastDrawn_.reset();
+        Draw();
+    }
     return impl_->Screenshot(pngPath);
 }
 
@@ -176,6 +182,7 @@ void RenderSystem::Draw() {
             (look * 0x9e3779b97f4a7c15ull);
         if (lastDrawn_ == digest) {
             impl_->Present();
+            presentedUndrawn_ = true;
             return;
         }
         lastDrawn_ = digest;
@@ -183,6 +190,7 @@ void RenderSystem::Draw() {
         lastDrawn_.reset();
     }
     impl_->Draw(plan_, drawers);
+    presentedUndrawn_ = false;
     ++framesDrawn_;
 }
 

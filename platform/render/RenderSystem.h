@@ -140,6 +140,7 @@ private:
     double holdUntil_ = -1;  // real time the held world is let go
     bool skipUnchanged_ = false;
     std::optional<uint64_t> lastDrawn_;  // the digest of the last frame drawn, while skipping
+    bool presentedUndrawn_ = false;      // the last frame was left undrawn
     int64_t framesDrawn_ = 0;
     WindowOptions windowOptions_;
     void Draw();
