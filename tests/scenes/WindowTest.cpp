@@ -50,27 +50,21 @@ protected:
 
 // clang-format off
 const char* const kReopen = R"SH(
-"$GAME" --data-dir "$PWD/data" & pid=$!
-id=$(game_window) || exit 10
-settled "$id"
+launch --data-dir "$PWD/data"
 echo "first $(picture "$id")"
 echo "frame $(frame "$id")"
 xdotool windowsize "$id" 360 640
 xdotool windowmove "$id" 100 40
 settled "$id"
 echo "moved $(picture "$id")"
-kill -TERM $pid; wait $pid; echo "exit1 $?"
-"$GAME" --data-dir "$PWD/data" & pid=$!
-id=$(game_window) || exit 11
-settled "$id"
+close; echo "exit1 $?"
+launch --data-dir "$PWD/data"
 echo "again $(picture "$id")"
-kill -TERM $pid; wait $pid; echo "exit2 $?"
+close; echo "exit2 $?"
 )SH";
 
 const char* const kFullscreen = R"SH(
-"$GAME" --data-dir "$PWD/data" & pid=$!
-id=$(game_window) || exit 10
-settled "$id"
+launch --data-dir "$PWD/data"
 xdotool windowactivate --sync "$id"
 echo "windowed $(picture "$id")"
 xdotool key F11; settled "$id"
@@ -81,21 +75,18 @@ xdotool key F11; settled "$id"
 echo "back $(picture "$id")"
 xdotool key alt+Return; settled "$id"
 echo "alt $(picture "$id")"
-kill -TERM $pid; wait $pid; echo "exit1 $?"
-"$GAME" --data-dir "$PWD/data" & pid=$!
-id=$(game_window) || exit 11
-settled "$id"
+close; echo "exit1 $?"
+launch --data-dir "$PWD/data"
 xdotool windowactivate --sync "$id"
 echo "reopened $(picture "$id")"
 xdotool key F11; settled "$id"
 echo "left $(picture "$id")"
-kill -TERM $pid; wait $pid; echo "exit2 $?"
+close; echo "exit2 $?"
 )SH";
 
 const char* const kMinimise = R"SH(
-"$GAME" --data-dir "$PWD/data" --seed 5 --log "$PWD/log.txt" --script "$PWD/script.txt" \
-    --record "$PWD/session.txt" & pid=$!
-id=$(game_window) || exit 10
+launch --data-dir "$PWD/data" --seed 5 --log "$PWD/log.txt" --script "$PWD/script.txt" \
+    --record "$PWD/session.txt"
 # Once the game is past its loading screen and its services have started (the script says so).
 for i in $(seq 1 240); do [ -s "$PWD/ready.png" ] && break; sleep 0.25; done
 # The trusted clock's stop record, as a copy of the store on the disk holds it.

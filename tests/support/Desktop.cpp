@@ -38,6 +38,16 @@ settled() {
         a=$b
     done
 }
+launch() {
+    "$GAME" "$@" &
+    pid=$!
+    id=$(game_window) || exit 10
+    settled "$id"
+}
+close() {
+    kill -TERM "$pid"
+    wait "$pid"
+}
 )";
 
 }  // namespace

@@ -6,7 +6,10 @@
 //   picture ID           "X Y WIDTH HEIGHT": where the window's picture is on the screen
 //   frame ID             "LEFT RIGHT TOP BOTTOM": the window manager's decorations around it
 //   settled ID           waits until the picture stops moving and changing size
-// and $GAME, the game's program; it prints what it saw, "name values..." a line, for the test to read.
+//   launch FLAGS...      starts $GAME, the game's program, in the background ($pid) and waits for
+//                        its window ($id) to settle
+//   close                ends the game as the desktop does (SIGTERM) and waits for it; its status
+// and it prints what it saw, "name values..." a line, for the test to read.
 
 #include <map>
 #include <string>
