@@ -23,6 +23,9 @@ namespace engine {
 
 namespace {
 
+// Frames a second of a window whose scene has not set a target frame rate.
+constexpr int kDisplayRefreshRate = 60;
+
 using SteadyClock = std::chrono::steady_clock;
 
 KeyCode KeyOf(SDL_Keycode sym) {
@@ -248,19 +251,18 @@ void RunWindowedLoop(AppContext& ctx, const std::vector<ScriptLine>& script) {
         window.SetCursorHidden(ui.playAreaPressed());
 
         // Pacing to the target frame rate; a frame that ran late does not make the next ones hurry.
+        // Until a scene asks for a rate (the loading scene never does), a window runs at the rate a
+        // phone's screen refreshes, rather than as fast as the driver goes.
         int fps = ctx.engine.app().targetFrameRate;
-        if (fps > 0) {
-            auto period =
-                std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
-            deadline += period;
-            auto after = SteadyClock::now();
-            if (deadline < after - period)
-                deadline = after;
-            else if (deadline > after)
-                std::this_thread::sleep_until(deadline);
-        } else {
-            deadline = SteadyClock::now();
-        }
+        if (fps <= 0) fps = kDisplayRefreshRate;
+        auto period =
+            std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+        deadline += period;
+        auto after = SteadyClock::now();
+        if (deadline < after - period)
+            deadline = after;
+        else if (deadline > after)
+            std::this_thread::sleep_until(deadline);
     }
     if (overlayDrawer)
         if (RenderSystem* r = RenderSystem::Get()) r->RemoveImmediateModeDrawer(overlayDrawer);

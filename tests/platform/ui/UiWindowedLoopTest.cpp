@@ -171,7 +171,8 @@ TEST_F(UiWindowedLoop, AMinimisedWindowTakesTheGameOffTheScreenUntilItIsBack) {
     EXPECT_EQ(seen[1].frame, seen[0].frame) << "no frame while away";
     EXPECT_EQ(seen[1].time, seen[0].time);
     ASSERT_EQ(away.size(), 1u);
-    EXPECT_GE(away[0], 0.29);
+    // The minimise is seen at the next frame's events, up to one paced frame after it was sent.
+    EXPECT_GE(away[0], 0.3 - 1.5 / 60);
     EXPECT_EQ(seen[1].realTime, seen[0].realTime + away[0]);
     // The frame after the return is one frame long, the finger lifted in it.
     EXPECT_LT(engine.clock().time - seen[1].time, 0.2);
