@@ -12,10 +12,13 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/core/OutsideValue.h"
+#include "platform/store/WriteAheadLog.h"
 
 namespace engine {
 
@@ -23,13 +26,13 @@ namespace {
 
 PreferenceStore* g_current = nullptr;
 
-// Runs a statement with no parameters; fills `error` on failure.
-bool Exec(sqlite3* db, const char* sql, std::string* error) {
+// Runs a statement with no parameters; fills `error` on failure and returns SQLite's code.
+int Exec(sqlite3* db, const char* sql, std::string* error) {
     char* msg = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
-    if (error) *error = msg ? msg : sqlite3_errmsg(db);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK && error) *error = msg ? msg : sqlite3_errmsg(db);
     sqlite3_free(msg);
-    return false;
+    return rc;
 }
 
 std::string Timestamp() {
@@ -137,9 +140,30 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
     // A store in memory only is its map of values: there is no file to open or commit to.
     inMemory_ = path_.empty();
     if (inMemory_) return;
+    SetDamagedLogAside();
     std::string error;
-    if (Open(&error) && Load(&error)) return;
-    MoveAside(error);
+    const int code = Open(&error);
+    if (code == SQLITE_OK) return;
+    Close();
+    values_.clear();
+    switch (code & 0xFF) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            MoveAside(error);  // damage, as SQLite itself reports it
+            return;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            // Another program holds the file: it is not ours to change, and it is not damaged.
+            KeepInMemory("is locked by another program (" + error + ")");
+            return;
+        default:
+            // Rights, a missing directory, a full disk: the file may still be read.
+            if (OpenReadOnly(&error) == SQLITE_OK) return;
+            Close();
+            values_.clear();
+            KeepInMemory("cannot be opened (" + error + ")");
+            return;
+    }
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -154,57 +178,89 @@ void PreferenceStore::SetCurrent(PreferenceStore* store) {
     g_current = store;
 }
 
-bool PreferenceStore::Open(std::string* error) {
+int PreferenceStore::WaitWhileBusy(void* store, int) {
+    auto* self = static_cast<PreferenceStore*>(store);
+    if (std::chrono::steady_clock::now() >= self->busyUntil_) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return 1;
+}
+
+int PreferenceStore::Fail(int code, std::string* error) {
+    if (code == SQLITE_OK) code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN;
+    if (error && error->empty()) *error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    return code == SQLITE_OK ? SQLITE_ERROR : code;
+}
+
+int PreferenceStore::Open(std::string* error) {
     if (ReadableButNotWritable(path_)) return OpenReadOnly(error);
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        *error = db_ ? sqlite3_errmsg(db_) : "cannot open";
-        Close();
-        return false;
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    // The log of commits is left beside the file at close, to be folded in once it grows past
-    // SQLite's checkpoint size (1000 pages): folding it in at every quit waited on the disk twice,
-    // for writes that are already safe from a crash in the log, which every open reads.
+    const int opened = sqlite3_open_v2(
+        path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (opened != SQLITE_OK) return Fail(opened, error);
+    // Until the file has been read, closing must not fold the log in: SQLite would remove the log
+    // of a file it cannot read, and with it the saves it may hold.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A store another program holds is waited for, 2 s at most over the whole open, then left alone.
+    busyUntil_ = std::chrono::steady_clock::now() + kBusyWait;
+    sqlite3_busy_handler(db_, &PreferenceStore::WaitWhileBusy, this);
     // A new file is set up (turned to WAL, its table made) without waiting on the disk: it holds
     // nothing yet, and a file damaged by a crash at this point is moved aside at the next start
     // like any other. On a file made before, both steps change nothing.
-    if (!Exec(db_, "PRAGMA synchronous=OFF", error)) return false;
-    if (!Exec(db_, "PRAGMA journal_mode=WAL", error)) return false;
-    if (!Exec(db_,
-              "CREATE TABLE IF NOT EXISTS prefs ("
-              " key TEXT PRIMARY KEY NOT NULL,"
-              " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
-              " value NOT NULL)",
-              error))
-        return false;
-    // Then WAL with normal sync: a committed save survives the game crashing or being killed (the
-    // log is in the system's hands at once) and the file is never left damaged; only a power cut
-    // may take back the last few saves, which are synced at the log's next checkpoint. Syncing
-    // every commit instead would wait on the disk a dozen times a level.
-    return Exec(db_, "PRAGMA synchronous=NORMAL", error);
+    for (const char* sql : {"PRAGMA synchronous=OFF", "PRAGMA journal_mode=WAL",
+                            "CREATE TABLE IF NOT EXISTS prefs ("
+                            " key TEXT PRIMARY KEY NOT NULL,"
+                            " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+                            " value NOT NULL)",
+                            // Then WAL with normal sync: a committed save survives the game
+                            // crashing or being killed (the log is in the system's hands at once)
+                            // and the file is never left damaged; only a power cut may take back
+                            // the last few saves, which are synced when the log is folded in.
+                            // Syncing every commit instead would wait on the disk a dozen times a
+                            // level.
+                            "PRAGMA synchronous=NORMAL"}) {
+        if (const int rc = Exec(db_, sql, error); rc != SQLITE_OK) return Fail(rc, error);
+    }
+    if (!Load(error)) return Fail(SQLITE_OK, error);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // Saves in play wait for another program's commit as long, each on its own.
+    sqlite3_busy_timeout(db_, static_cast<int>(kBusyWait.count()));
+    return SQLITE_OK;
 }
 
-bool PreferenceStore::OpenReadOnly(std::string* error) {
+int PreferenceStore::OpenReadOnly(std::string* error) {
     // A journal that cannot be created (a read-only directory) keeps a plain read-only open from
-    // reading the file; as an unchanging file it still reads.
+    // reading the file; as an unchanging file it still reads. A graceful quit folds the log into
+    // the file, so the file alone holds every save.
+    int code = SQLITE_CANTOPEN;
     for (bool immutable : {false, true}) {
         Close();
+        error->clear();
         const std::string file = immutable ? FileUri(path_) : path_;
         const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0);
-        if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-            *error = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        if (const int opened = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr); opened != SQLITE_OK) {
+            code = Fail(opened, error);
             continue;
         }
-        sqlite3_busy_timeout(db_, 2000);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        busyUntil_ = std::chrono::steady_clock::now() + kBusyWait;
+        sqlite3_busy_handler(db_, &PreferenceStore::WaitWhileBusy, this);
         if (Load(error)) {
             BecomeReadOnly();
-            return true;
+            return SQLITE_OK;
         }
+        code = Fail(SQLITE_OK, error);
+        // Damage and another program's lock are the same for every way of opening.
+        const int primary = code & 0xFF;
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_BUSY ||
+            primary == SQLITE_LOCKED)
+            break;
     }
-    Close();
-    return false;
+    return code;
+}
+
+void PreferenceStore::KeepInMemory(const std::string& why) {
+    inMemory_ = true;
+    Log::Warning("preference store " + path_ + " " + why +
+                 ": this run's progress is kept in memory only, and the files are left as they are");
 }
 
 void PreferenceStore::BecomeReadOnly() {
@@ -272,6 +328,9 @@ void PreferenceStore::Close() {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
+    // The last connection to close folds the log into the file and removes the log and its index
+    // (about a millisecond, the log's and the file's syncs), so a file copied after a graceful quit
+    // holds every save. A kill skips this: the log it leaves is read at the next start.
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -289,21 +348,67 @@ bool PreferenceStore::Step(sqlite3_stmt*& slot, const char* sql, std::string* er
     return done;
 }
 
+namespace {
+
+// The time as part of a name ("20270301-100000", or "20270301-100000-2" when that is taken) for
+// which every name `namesOf` makes of it is free; empty, with `error`, when the directory cannot
+// be looked at.
+std::string FreeStamp(const std::function<std::vector<std::string>(const std::string&)>& namesOf,
+                      std::string* error) {
+    const std::string time = Timestamp();
+    for (int n = 1;; ++n) {
+        const std::string stamp = n == 1 ? time : time + "-" + std::to_string(n);
+        bool taken = false;
+        for (const std::string& name : namesOf(stamp)) {
+            std::error_code ec;
+            taken = std::filesystem::exists(std::filesystem::symlink_status(name, ec)) || taken;
+            if (ec && ec != std::errc::no_such_file_or_directory) {
+                *error = "cannot look at " + name + ": " + ec.message();
+                return "";
+            }
+        }
+        if (!taken) return stamp;
+    }
+}
+
+// Renames `from` to `to` when `from` exists; false, with `error`, when it exists and cannot be moved.
+bool RenameIfThere(const std::string& from, const std::string& to, std::string* error) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    if (!ec || ec == std::errc::no_such_file_or_directory) return true;
+    *error = "cannot move " + from + ": " + ec.message();
+    return false;
+}
+
+}  // namespace
+
 void PreferenceStore::MoveAside(const std::string& reason) {
     Close();
-    namespace fs = std::filesystem;
-    std::string target = path_ + "." + Timestamp();
-    for (int n = 1; fs::exists(target); ++n) target = path_ + "." + Timestamp() + "-" + std::to_string(n);
-    std::error_code ec;
-    fs::rename(path_, target, ec);
-    // The journal files belong to the damaged database; they must not be replayed into the new one.
-    fs::remove(path_ + "-wal", ec);
-    fs::remove(path_ + "-shm", ec);
-    movedAside_ = target;
-    std::string error;
     values_.clear();
-    if (!Open(&error) || !Load(&error)) {
+    // The damaged file goes with its log and the log's index, under the new name SQLite pairs them
+    // by (prefs.db.STAMP, prefs.db.STAMP-wal), so the set can still be looked into; nothing is
+    // deleted. The log goes first: a log left behind would be replayed into the new file.
+    std::string error;
+    const std::string stamp = FreeStamp(
+        [&](const std::string& t) {
+            const std::string name = path_ + "." + t;
+            return std::vector<std::string>{name, name + "-wal", name + "-shm"};
+        },
+        &error);
+    const std::string target = stamp.empty() ? "" : path_ + "." + stamp;
+    const bool moved = !stamp.empty() && RenameIfThere(path_ + "-wal", target + "-wal", &error) &&
+                       RenameIfThere(path_ + "-shm", target + "-shm", &error) &&
+                       RenameIfThere(path_, target, &error);
+    if (!moved) {
+        Log::Error("preference store " + path_ + " could not be read (" + reason + ") nor moved aside (" +
+                   error + "); progress is kept in memory only");
+        inMemory_ = true;
+        return;
+    }
+    movedAside_ = target;
+    if (Open(&error) != SQLITE_OK) {
         Close();
+        values_.clear();
         Log::Error("preference store " + path_ + " could not be read (" + reason + ") nor recreated (" +
                    error + "); progress is kept in memory only");
         inMemory_ = true;
@@ -311,6 +416,28 @@ void PreferenceStore::MoveAside(const std::string& reason) {
     }
     Log::Error("preference store " + path_ + " could not be read (" + reason + "); moved aside to " + target +
                ", starting on defaults");
+}
+
+void PreferenceStore::SetDamagedLogAside() {
+    const std::string log = path_ + "-wal";
+    const std::optional<std::string> damage = WriteAheadLog::DamageOfFile(log);
+    if (!damage) return;
+    // What the log held cannot be read; the file it belongs to still holds what was folded in. The
+    // log and its index are kept beside it for whoever wants to look, and SQLite starts a new log.
+    std::string error;
+    const std::string stamp = FreeStamp(
+        [&](const std::string& t) {
+            return std::vector<std::string>{log + "." + t, path_ + "-shm." + t};
+        },
+        &error);
+    const std::string target = log + "." + stamp;
+    if (!stamp.empty() && RenameIfThere(log, target, &error) &&
+        RenameIfThere(path_ + "-shm", path_ + "-shm." + stamp, &error))
+        Log::Warning("preference store " + log + " is damaged (" + *damage + "): it is kept as " + target +
+                     ", and the game goes on from what " + path_ + " holds");
+    else
+        Log::Warning("preference store " + log + " is damaged (" + *damage + ") and cannot be moved aside (" +
+                     error + "): the game goes on from what " + path_ + " holds");
 }
 
 namespace {

@@ -2,15 +2,23 @@
 // The preference store: typed int, float and string values by string key, kept in an SQLite file.
 // Writes stay pending in memory (and reads see them) until Save() commits them all in one
 // transaction; the main loop saves when the application goes to the background or quits, so a
-// kill loses what was not saved. A file that cannot be opened or read is moved aside (same name
-// plus a timestamp) and the store starts empty, with one error line in the log. A file that can be
-// read but not written (a read-only directory or file) is read, and the game's writes stay pending
-// in memory, with one warning line.
+// kill loses what was not saved. Commits go to SQLite's log beside the file (`-wal`, with its index
+// `-shm`); closing the store folds the log into the file, so after a graceful quit the file alone
+// holds every save, and after a kill the log holds what the file does not.
+//
+// Only a file SQLite reports as damaged (not a database, corrupt) is moved aside, with its log and
+// index (same name plus a timestamp, nothing deleted), and the store starts empty, with one error
+// line. A damaged log is set aside the same way, with one warning, and the file's own contents are
+// read. A file another program holds locked is waited for 2 s, then left as it is: the run plays
+// from memory, with one warning. A file that can be read but not written (a read-only directory or
+// file) is read, and the game's writes stay pending in memory, with one warning; one that cannot
+// even be read leaves the run in memory only, the files untouched, with one warning.
 //
 // The file is outside input: a row whose value does not read as its type (text where an int is
 // kept, an int beyond int's range) is left out, or clamped, with one warning naming the key; a read
 // of a key that holds another type gives the default, with one warning.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -67,9 +75,18 @@ public:
     static bool ReadRows(sqlite3* db, std::map<std::string, Value>& out, std::string* error);
 
 private:
-    bool Open(std::string* error);
-    bool OpenReadOnly(std::string* error);
+    // How long an open waits in all for another program's lock, and a save for another's commit.
+    static constexpr std::chrono::milliseconds kBusyWait{2000};
+
+    // SQLite's result code (SQLITE_OK, or the code of the first failure, with `error`).
+    int Open(std::string* error);
+    int OpenReadOnly(std::string* error);
+    // The code of a failure (`code`, or the connection's last one) with its text in `error`.
+    int Fail(int code, std::string* error);
+    static int WaitWhileBusy(void* store, int attempts);
     void BecomeReadOnly();
+    void KeepInMemory(const std::string& why);
+    void SetDamagedLogAside();
     bool Load(std::string* error);
     void Close();
     void MoveAside(const std::string& reason);
@@ -87,6 +104,7 @@ private:
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
+    std::chrono::steady_clock::time_point busyUntil_;
     bool readOnly_ = false;
     bool inMemory_ = false;  // no file behind the values: an empty path, or a file that could not be made
     std::map<std::string, Value> values_;
