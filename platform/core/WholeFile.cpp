@@ -6,19 +6,24 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 
 namespace engine {
 
 namespace {
 
 template <class Buffer>
-std::optional<Buffer> ReadInto(const std::string& path, size_t limit) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+std::optional<Buffer> ReadInto(const std::string& path, size_t limit, std::string* why) {
+    auto fail = [why](std::string reason) -> std::optional<Buffer> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(std::generic_category().message(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return fail("not a regular file");
     }
     const size_t most = limit + 1;
     Buffer out;
@@ -33,8 +38,9 @@ std::optional<Buffer> ReadInto(const std::string& path, size_t limit) {
         const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            const int error = errno;
             ::close(fd);
-            return std::nullopt;
+            return fail(std::generic_category().message(error));
         }
         if (n == 0) break;
         got += static_cast<size_t>(n);
@@ -46,12 +52,13 @@ std::optional<Buffer> ReadInto(const std::string& path, size_t limit) {
 
 }  // namespace
 
-std::optional<std::string> WholeFile::Text(const std::string& path, size_t limit) {
-    return ReadInto<std::string>(path, limit);
+std::optional<std::string> WholeFile::Text(const std::string& path, size_t limit, std::string* why) {
+    return ReadInto<std::string>(path, limit, why);
 }
 
-std::optional<std::vector<uint8_t>> WholeFile::Bytes(const std::string& path, size_t limit) {
-    return ReadInto<std::vector<uint8_t>>(path, limit);
+std::optional<std::vector<uint8_t>> WholeFile::Bytes(const std::string& path, size_t limit,
+                                                     std::string* why) {
+    return ReadInto<std::vector<uint8_t>>(path, limit, why);
 }
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #include "platform/net/FileFetch.h"
 
 #include <cctype>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/core/WholeFile.h"
 
@@ -45,17 +49,43 @@ std::optional<std::string> PathOf(std::string_view url) {
 
 }  // namespace
 
-WebResponse FileFetch::Get(std::string_view url) {
+WebResponse FileFetch::Get(std::string_view url, std::chrono::milliseconds timeout) {
     WebResponse r;
     const std::optional<std::string> path = PathOf(url);
     if (!path) {
         r.error = "malformed address";
         return r;
     }
-    std::optional<std::string> body = WholeFile::Text(*path, kWebBodyLimit);
-    if (!body) {
-        r.error = "file not found or not readable";
-        return r;
+    // What the reading thread hands back; it outlives a wait that gave up on it.
+    struct Read {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        std::optional<std::string> body;
+        std::string why;
+    };
+    auto read = std::make_shared<Read>();
+    std::thread([read, path = *path] {
+        std::string why;
+        std::optional<std::string> body = WholeFile::Text(path, kWebBodyLimit, &why);
+        std::lock_guard lock(read->mutex);
+        read->body = std::move(body);
+        read->why = std::move(why);
+        read->finished = true;
+        read->done.notify_one();
+    }).detach();
+    std::optional<std::string> body;
+    {
+        std::unique_lock lock(read->mutex);
+        if (!read->done.wait_for(lock, timeout, [&] { return read->finished; })) {
+            r.error = "timed out after " + std::to_string(timeout.count()) + " ms";
+            return r;
+        }
+        body = std::move(read->body);
+        if (!body) {
+            r.error = "the file cannot be read (" + read->why + ")";
+            return r;
+        }
     }
     r.body = std::move(*body);
     if (r.body.size() > kWebBodyLimit) {

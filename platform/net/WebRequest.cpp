@@ -31,7 +31,7 @@ void Start(std::string url, WebRequestOptions options, WebWorker::Deliver delive
     if (scheme == UrlScheme::Other) {
         r.error = "address scheme not allowed: only http, https and file addresses are fetched";
     } else if (scheme == UrlScheme::File) {
-        r = FileFetch::Get(url);
+        r = FileFetch::Get(url, options.timeout);
     } else if (Application::internetReachability() == NetworkReachability::NotReachable) {
         r.error = "no network connection";
     } else if (WebWorker* worker = WebWorker::Of(engine)) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -17,6 +18,8 @@ TEST(CoreWholeFile, ReadsWholeFilesUpToOnePastTheLimitAndNothingElse) {
         return dir.file(name);
     };
     const std::string big(300000, 'b');
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string path;
         size_t limit;
@@ -32,6 +35,7 @@ TEST(CoreWholeFile, ReadsWholeFilesUpToOnePastTheLimitAndNothingElse) {
         {write("zero.txt", "abc"), 0, "a"},
         {dir.file("absent.txt"), WholeFile::kNoLimit, std::nullopt},
         {dir.file(""), WholeFile::kNoLimit, std::nullopt},  // the directory itself
+        {fifo, WholeFile::kNoLimit, std::nullopt},          // refused at once, never waited on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " limit " + std::to_string(c.limit));
@@ -42,4 +46,9 @@ TEST(CoreWholeFile, ReadsWholeFilesUpToOnePastTheLimitAndNothingElse) {
             EXPECT_EQ(std::string(bytes->begin(), bytes->end()), *c.expected);
         }
     }
+    std::string why;
+    EXPECT_FALSE(WholeFile::Text(fifo, WholeFile::kNoLimit, &why));
+    EXPECT_EQ(why, "not a regular file");
+    EXPECT_FALSE(WholeFile::Text(dir.file("absent.txt"), WholeFile::kNoLimit, &why));
+    EXPECT_EQ(why, "No such file or directory");
 }

@@ -145,7 +145,7 @@ TEST_F(NetRemoteSettings, BadSourcesKeepTheLastGoodValues) {
          {},
          0,
          "1 MiB limit"},
-        {WebRequest::FileUrl(dir.file("absent.json")), {}, 0, "file not found"},
+        {WebRequest::FileUrl(dir.file("absent.json")), {}, 0, "No such file or directory"},
         {server.Url("/missing"), {}, 404, "HTTP error 404"},
         {server.Url("/broken"), {}, 500, "HTTP error 500"},
         {server.Url("/empty"), {}, 200, "empty"},

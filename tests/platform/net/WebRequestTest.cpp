@@ -1,6 +1,7 @@
 #include "platform/net/WebRequest.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -69,6 +70,8 @@ public:
 TEST_F(NetWebRequest, EachOutcomeCompletesOnceOnTheMainThread) {
     std::string marker = "contents that must never leave this file";
     std::string secretFile = WriteFile("secret.txt", marker);
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string url;
         WebRequestOptions options;
@@ -102,9 +105,10 @@ TEST_F(NetWebRequest, EachOutcomeCompletesOnceOnTheMainThread) {
         {WriteFile("a doc (1).json", "{\"k\": 1}"), {}, true, 0, "{\"k\": 1}", 0, ""},
         {WriteFile("empty.txt", ""), {}, true, 0, "", 0, ""},
         {WriteFile("big.bin", std::string(2 * MiB, 'y')), {}, false, 0, std::nullopt, MiB, "1 MiB limit"},
-        {WebRequest::FileUrl(dir.file("absent.json")), {}, false, 0, "", 0, "file not found"},
+        {WebRequest::FileUrl(dir.file("absent.json")), {}, false, 0, "", 0, "No such file or directory"},
         {"file://localhost" + WriteFile("here.txt", "here").substr(7), {}, true, 0, "here", 0, ""},
-        {WebRequest::FileUrl(dir.file("")), {}, false, 0, "", 0, "file not found"},  // a directory
+        {WebRequest::FileUrl(dir.file("")), {}, false, 0, "", 0, "not a regular file"},  // a directory
+        {WebRequest::FileUrl(fifo), {}, false, 0, "", 0, "not a regular file"},          // never waited on
         {"file://example.com" + WriteFile("far.txt", "far").substr(7), {}, false, 0, "", 0, "malformed"},
         {WriteFile("x.txt", "x") + "%4", {}, false, 0, "", 0, "malformed"},
         {WriteFile("y.txt", "y") + "%00", {}, false, 0, "", 0, "malformed"},
