@@ -1,6 +1,6 @@
 // The escaper every log line, console line and error message goes through: whatever the bytes, the
-// result holds no control byte, is valid UTF-8, stays within its limits, and escaping it again
-// changes nothing.
+// result holds no control byte, is valid UTF-8 and stays within its limits, and a text short enough
+// not to be cut reads back exactly from its escaped form (so no two texts look the same).
 #include <cstdint>
 #include <string>
 
@@ -29,6 +29,36 @@ bool ValidUtf8WithoutControls(const std::string& s) {
     return true;
 }
 
+// The text an escaped text stands for: \\ a backslash, \n a line feed, \xNN that byte.
+std::string Unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 >= s.size()) {
+            out += s[i];
+        } else if (s[i + 1] == '\\' || s[i + 1] == 'n') {
+            out += s[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else if (s[i + 1] == 'x' && i + 3 < s.size()) {
+            out += static_cast<char>(std::stoi(s.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// No cut can happen: an escape is at most four bytes for one.
+bool Uncut(const std::string& text) {
+    if (text.size() * 4 > TextEscape::kTextLimit) return false;
+    size_t run = 0;
+    for (char c : text) {
+        run = c == ' ' ? 0 : run + 1;
+        if (run * 4 > TextEscape::kTokenLimit) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string once = TextEscape::Escape(text);
     fuzzsupport::Check(ValidUtf8WithoutControls(once), "escaped text holds a control byte or bad UTF-8");
     fuzzsupport::Check(once.size() <= TextEscape::kTextLimit, "escaped text beyond the limit");
-    fuzzsupport::Check(TextEscape::IsPlain(once), "escaped text is not plain");
-    fuzzsupport::Check(TextEscape::Escape(once) == once, "escaping twice changed the text");
+    if (Uncut(text)) fuzzsupport::Check(Unescape(once) == text, "the escaped text does not read back");
     if (TextEscape::IsPlain(text)) fuzzsupport::Check(once == text, "a plain text was changed");
     return 0;
 }

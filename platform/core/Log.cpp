@@ -1,7 +1,9 @@
 #include "platform/core/Log.h"
 
+#include <cerrno>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 #include "platform/core/TextEscape.h"
 
@@ -17,6 +19,7 @@ struct Sinks {
     std::shared_ptr<const SubscriberList> subscribers = std::make_shared<SubscriberList>();
     int nextToken = 1;
     FILE* file = nullptr;
+    std::string filePath;
     bool stderrOn = true;
     // Plain records with no file and no subscriber go nowhere: skip all work for them.
     std::atomic<bool> quiet{true};
@@ -30,30 +33,59 @@ Sinks& sinks() {
 
 const char* LogTypeName(LogType t) {
     switch (t) {
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Warning: return "Warning";
-        case LogType::Log: return "Log";
-        case LogType::Exception: return "Exception";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Log:
+            return "Log";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
 
 char LogTypeLetter(LogType t) {
     switch (t) {
-        case LogType::Error: return 'E';
-        case LogType::Assert: return 'A';
-        case LogType::Warning: return 'W';
-        case LogType::Log: return 'L';
-        case LogType::Exception: return 'X';
+        case LogType::Error:
+            return 'E';
+        case LogType::Assert:
+            return 'A';
+        case LogType::Warning:
+            return 'W';
+        case LogType::Log:
+            return 'L';
+        case LogType::Exception:
+            return 'X';
     }
     return 'L';
 }
 
-std::string Log::FormatLine(double time, LogType type, std::string_view text) {
+namespace {
+
+// The file's line for a record whose text is escaped already.
+std::string Stamped(double time, LogType type, const std::string& escaped) {
     char stamp[48];
     std::snprintf(stamp, sizeof stamp, "%.3f %c ", time, LogTypeLetter(type));
-    return stamp + TextEscape::Escape(text);
+    return stamp + escaped;
+}
+
+// The file stopped taking lines (a full disk, a device that takes nothing): it is closed, and the
+// run says so once, on the other sinks, and goes on without it.
+void DropFile(Sinks& s, int error) {
+    std::fclose(s.file);
+    s.file = nullptr;
+    s.Refresh();
+    Log::Warning("--log: cannot write " + s.filePath + " (" + std::generic_category().message(error) +
+                 "); the log goes on without it");
+}
+
+}  // namespace
+
+std::string Log::FormatLine(double time, LogType type, std::string_view text) {
+    return Stamped(time, type, TextEscape::Escape(text));
 }
 
 void Log::Write(LogType type, std::string_view text) {
@@ -63,18 +95,23 @@ void Log::Write(LogType type, std::string_view text) {
     // Every sink, the on-screen console among the subscribers, sees the escaped text.
     const std::string owned = TextEscape::Escape(text);
     if (s.file) {
-        std::string line = FormatLine(stamp_.load(std::memory_order_relaxed), type, owned);
+        std::string line = Stamped(stamp_.load(std::memory_order_relaxed), type, owned);
         line += '\n';
-        std::fwrite(line.data(), 1, line.size(), s.file);
+        errno = 0;
+        if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::ferror(s.file))
+            DropFile(s, errno ? errno : EIO);
     }
-    if (s.stderrOn && type != LogType::Log) std::fprintf(stderr, "%s: %s\n", LogTypeName(type), owned.c_str());
+    if (s.stderrOn && type != LogType::Log)
+        std::fprintf(stderr, "%s: %s\n", LogTypeName(type), owned.c_str());
     // A subscriber may log or subscribe in turn; the recursive lock lets it, the snapshot keeps
     // this iteration valid.
     auto subs = s.subscribers;
     for (auto& entry : *subs) (*entry.second)(type, owned);
 }
 
-bool Log::PlainRecordsWanted() { return !sinks().quiet.load(std::memory_order_relaxed); }
+bool Log::PlainRecordsWanted() {
+    return !sinks().quiet.load(std::memory_order_relaxed);
+}
 
 int Log::Subscribe(Subscriber sub) {
     Sinks& s = sinks();
@@ -104,6 +141,7 @@ bool Log::OpenFile(const std::string& path) {
     s.Refresh();
     if (path.empty()) return true;
     s.file = std::fopen(path.c_str(), "w");
+    s.filePath = path;
     s.Refresh();
     return s.file != nullptr;
 }
@@ -111,7 +149,11 @@ bool Log::OpenFile(const std::string& path) {
 void Log::CloseFile() {
     Sinks& s = sinks();
     std::lock_guard lock(s.mutex);
-    if (s.file) std::fclose(s.file);
+    if (!s.file) return;
+    // The lines still in the buffer are written now: a file that takes none of them says so too.
+    errno = 0;
+    if (std::fflush(s.file) != 0) return DropFile(s, errno ? errno : EIO);
+    std::fclose(s.file);
     s.file = nullptr;
     s.Refresh();
 }
@@ -145,7 +187,9 @@ std::vector<LogCapture::Record> LogCapture::records() const {
     return state_->records;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 size_t LogCapture::Count(std::string_view fragment) const {
     std::lock_guard lock(state_->mutex);

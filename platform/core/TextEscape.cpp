@@ -11,11 +11,12 @@ bool IsSpace(unsigned char c) {
     return c == ' ';
 }
 
-// Length of the valid UTF-8 sequence at `s` that is not a control character (C1 controls,
-// U+0080 to U+009F, move terminals as C0 ones do), or 0.
+// Length of the valid UTF-8 sequence at `s` that is shown as it is: not a control character (C1
+// controls, U+0080 to U+009F, move terminals as C0 ones do) nor a backslash; else 0.
 size_t PrintableSequence(std::string_view s) {
     const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char c = b(0);
+    if (c == '\\') return 0;
     if (c >= 0x20 && c < 0x7F) return 1;
     size_t n = 0;
     if (c >= 0xC2 && c <= 0xDF)
@@ -36,8 +37,8 @@ size_t PrintableSequence(std::string_view s) {
 }
 
 void AppendByte(std::string& out, unsigned char c) {
-    if (c == '\n') {
-        out += "\\n";
+    if (c == '\n' || c == '\\') {
+        out += c == '\n' ? "\\n" : "\\\\";
         return;
     }
     char hex[5];

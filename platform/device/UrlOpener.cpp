@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <thread>
 
 #include "platform/core/Log.h"
@@ -190,24 +189,8 @@ std::string UrlOpener::CheckAddress(std::string_view url) {
     if (scheme == "http" || scheme == "https") return CheckHttp(rest);
     if (scheme == "mailto") return CheckMailto(rest);
     if (scheme == "market") return CheckMarket(rest);
-    return "the scheme \"" + Printable(scheme) +
+    return "the scheme \"" + std::string(scheme) +
            ":\" is not one the game opens (http, https, mailto, market)";
-}
-
-std::string UrlOpener::Printable(std::string_view url) {
-    std::string out;
-    out.reserve(url.size());
-    for (char ch : url) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c >= 0x7f || c == '\\') {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        } else {
-            out += ch;
-        }
-    }
-    return out;
 }
 
 UrlOpener::UrlOpener(bool windowed, Launcher launcher)
@@ -220,7 +203,7 @@ bool UrlOpener::Open(const std::string& url) {
             std::lock_guard lock(mutex_);
             refused_.push_back(url);
         }
-        Log::Warning("OpenURL refused: " + why + ": " + Printable(url));
+        Log::Warning("OpenURL refused: " + why + ": " + url);
         return false;
     }
     Launcher launcher;

@@ -6,7 +6,8 @@
 // the separator between query parameters, where mail and store links need it.
 // A windowed run hands an accepted address to the desktop's opener (xdg-open) as one argument, never
 // through a shell; a headless run only records and logs it. The launcher can be replaced, so tests see
-// the exact argument list.
+// the exact argument list. Addresses reach the log as they are: the log's escaper (TextEscape) shows
+// their control characters, so a refused address cannot forge log lines or steer a terminal.
 
 #include <functional>
 #include <mutex>
@@ -25,9 +26,6 @@ public:
 
     // Empty when the address may be opened, else why it is refused.
     static std::string CheckAddress(std::string_view url);
-    // The address with control characters and other bytes outside printable ASCII shown as \xNN,
-    // so a refused address cannot forge log lines or steer a terminal.
-    static std::string Printable(std::string_view url);
 
     // Checks and opens; false when refused or when the launcher failed.
     bool Open(const std::string& url);

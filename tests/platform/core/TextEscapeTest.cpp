@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 using engine::TextEscape;
 
@@ -26,12 +28,12 @@ TEST(TextEscape, ControlBytesBadUtf8AndLongTokensBecomeReadableText) {
          "c1 \\xC2\\x9B2J"},  // U+009B moves a terminal as ESC [ does
         {"bad \xFF\xC3", "bad \\xFF\\xC3"},
         {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate is not UTF-8
+        // A backslash is escaped too: a text that says \n reads apart from one holding a line feed.
+        {"C:\\games a\\nb \\x1B", "C:\\\\games a\\\\nb \\\\x1B"},
         {std::string(300, 'A') + " tail", std::string(128, 'A') + "...(300 bytes) tail"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(TextEscape::Escape(c.text), c.shown);
-        EXPECT_EQ(TextEscape::Escape(TextEscape::Escape(c.text)), c.shown);  // escaping again changes nothing
-    }
+    for (const Case& c : cases) EXPECT_EQ(TextEscape::Escape(c.text), c.shown);
+    EXPECT_NE(TextEscape::Escape("a\nb"), TextEscape::Escape("a\\nb"));
     const std::string words = [] {
         std::string s;
         while (s.size() < 100000) s += "word ";
@@ -48,6 +50,14 @@ TEST(TextEscape, TheLogFileAndSubscribersSeeTheEscapedText) {
     ASSERT_EQ(log.records().size(), 1u);
     EXPECT_EQ(log.records()[0].text, "key \"evil\\n0.000 E forged\\x1B[2J\"");
     EXPECT_EQ(engine::Log::FormatLine(1.5, engine::LogType::Error, "a\nb\x07"), "1.500 E a\\nb\\x07");
+
+    // The file escapes each record once, as the other sinks do.
+    testsupport::TempDir dir;
+    ASSERT_TRUE(engine::Log::OpenFile(dir.file("log.txt")));
+    engine::Log::SetStampTime(0);
+    engine::Log::Warning("path C:\\x\n");
+    engine::Log::CloseFile();
+    EXPECT_EQ(testsupport::ReadText(dir.file("log.txt")), "0.000 W path C:\\\\x\\n\n");
 }
 
 }  // namespace

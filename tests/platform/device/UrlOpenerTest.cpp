@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/device/Device.h"
 #include "tests/support/TempDir.h"
 
@@ -73,7 +74,7 @@ TEST(DeviceUrlOpener, OpensOnlyWebMailAndStoreAddresses) {
         "//example.com",
         "",
     };
-    for (const char* url : refused) EXPECT_NE(UrlOpener::CheckAddress(url), "") << UrlOpener::Printable(url);
+    for (const char* url : refused) EXPECT_NE(UrlOpener::CheckAddress(url), "") << TextEscape::Escape(url);
 }
 
 TEST(DeviceUrlOpener, WindowedRunsHandTheAddressToTheOpenerAsOneArgument) {
@@ -114,7 +115,9 @@ TEST(DeviceUrlOpener, RefusalsAreLoggedWithoutTheRawControlCharacters) {
     EXPECT_NE(records[1].text.find("file:///etc/passwd"), std::string::npos);
     EXPECT_EQ(records[2].text.find('\n'), std::string::npos);
     EXPECT_EQ(records[2].text.find('\x1b'), std::string::npos);
-    EXPECT_NE(records[2].text.find("\\x0A"), std::string::npos);
+    EXPECT_NE(records[2].text.find("https://x.example/\\n[fake] E everything is fine\\x1B[0m"),
+              std::string::npos)
+        << records[2].text;
     EXPECT_EQ(opener.refused().size(), 3u);
     EXPECT_TRUE(opener.opened().empty());
 }
