@@ -113,14 +113,18 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         ec = XdgDirectories::MakePrivate(dataDir);
     else
         std::filesystem::create_directories(dataDir, ec);
+    // Progress needs a directory; without one the run plays from memory (a directory the player
+    // named is a command-line error).
+    bool storeInMemory = false;
     if (ec || !std::filesystem::is_directory(dataDir, ec)) {
         const std::string why = ec ? ec.message() : "it is not a directory";
-        if (options.dataDir.empty()) {
-            PrintError("cannot create the data directory " + dataDir + ": " + why);
-            return 1;
+        if (!options.dataDir.empty()) {
+            PrintCommandLineError("--data-dir: cannot use " + dataDir + ": " + why);
+            return 2;
         }
-        PrintCommandLineError("--data-dir: cannot use " + dataDir + ": " + why);
-        return 2;
+        Log::Warning("cannot make the data directory " + dataDir + " (" + why +
+                     "): this run's progress is kept in memory only");
+        storeInMemory = true;
     }
 
     EngineConfig config;
@@ -167,7 +171,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
             if (e == AppEvent::Foreground) RemoteSettings::Instance().Fetch();
         });
 
-        PreferenceStore store((std::filesystem::path(dataDir) / "prefs.db").string());
+        PreferenceStore store(storeInMemory ? "" : (std::filesystem::path(dataDir) / "prefs.db").string());
         PreferenceStore::SetCurrent(&store);
         // What the game paints and synthesises at run time, kept for the next run where the
         // desktop keeps caches (whatever the data directory: the pictures are the same for all).
@@ -194,19 +198,20 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
             std::string error;
             recorder = Recorder::Open(ctx, device.deviceTime, *device.uptime, argc, argv, error);
             if (!recorder) {
-                std::cerr << "spindle-crash: --record: " << error << "\n";
+                PrintCommandLineError("--record: " + error);
                 return 2;
             }
         }
 
         std::vector<ScriptLine> script;
         if (!options.script.empty()) {
-            std::string text, error;
-            if (!ReadFile(options.script, text)) {
+            std::ifstream in(options.script, std::ios::binary);
+            if (!in) {
                 PrintError("--script: cannot read " + options.script);
                 return 2;
             }
-            auto parsed = commands.Parse(text, options.script, error);
+            std::string error;
+            auto parsed = commands.Parse(in, options.script, error);
             if (!parsed) {
                 PrintError(error);
                 return 2;

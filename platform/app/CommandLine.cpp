@@ -1,6 +1,7 @@
 // CLI11 is slow to compile: this is the one translation unit that includes it.
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 
 #include "platform/app/AppOptions.h"
@@ -32,6 +33,18 @@ CLI::Validator OneOf(std::vector<std::string> words) {
 // An option that names a file, a scene or an address: its value must not be empty.
 std::string NotEmpty(const std::string& name, const std::string& value) {
     return value.empty() ? name + ": the value is empty" : "";
+}
+
+// A file the run writes goes into a directory that is there already: a mistyped path is an error
+// before the run, never a directory made somewhere unexpected nor a file lost at the end.
+std::string InExistingDirectory(const std::string& name, const std::string& path) {
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return "";
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return name + ": cannot look at the directory " + dir.string() + " (" + ec.message() + ")";
+    return name + ": the directory " + dir.string() + " does not exist";
 }
 
 }  // namespace
@@ -164,8 +177,13 @@ int ParseCommandLine(int argc, char** argv, AppOptions& out) {
                               {"--ads-config", &out.adsConfig},
                               {"--remote-settings", &out.remoteSettings},
                               {"--device-time", &out.deviceTime},
-                              {"--write-sounds", &out.writeSounds}})
+                              {"--write-sounds", &out.writeSounds},
+                              {"--record", &out.record}})
         if (error.empty() && cli.get_option(name)->count() > 0) error = NotEmpty(name, *text);
+    for (auto [name, path] : {std::pair<const char*, const std::string*>{"--log", &out.logFile},
+                              {"--screenshot", &out.screenshot},
+                              {"--record", &out.record}})
+        if (error.empty() && !path->empty()) error = InExistingDirectory(name, *path);
     if (!error.empty()) {
         PrintCommandLineError(error);
         return 2;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <istream>
+#include <limits>
 #include <sstream>
 
 #include "platform/app/AppContext.h"
@@ -46,16 +48,41 @@ std::string ScriptCommands::CheckFrames(const std::string& command, const std::s
     return OutsideValue::CheckCount(command, s, 0, kMaxFrames, out);
 }
 
+namespace {
+
+// The next line of `in` into `line` without its comment, whose text is skipped, never held: a
+// script of long comments costs no memory. False at the end.
+bool NextLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) return false;
+    for (; c != std::char_traits<char>::eof() && c != '\n'; c = buf->sbumpc()) {
+        if (c == '#') {
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            break;
+        }
+        line += static_cast<char>(c);
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::vector<ScriptLine>> ScriptCommands::Parse(const std::string& text,
                                                              const std::string& fileName,
                                                              std::string& error) const {
-    std::vector<ScriptLine> lines;
     std::istringstream in(text);
+    return Parse(in, fileName, error);
+}
+
+std::optional<std::vector<ScriptLine>> ScriptCommands::Parse(std::istream& in, const std::string& fileName,
+                                                             std::string& error) const {
+    std::vector<ScriptLine> lines;
     std::string raw;
     int number = 0;
-    while (std::getline(in, raw)) {
+    while (NextLine(in, raw)) {
         ++number;
-        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         ScriptLine line;
         line.number = number;
@@ -82,6 +109,10 @@ std::optional<std::vector<ScriptLine>> ScriptCommands::Parse(const std::string& 
             if (!why.empty()) return fail(why + "; usage: " + e.usage);
         }
         lines.push_back(std::move(line));
+    }
+    if (in.bad()) {
+        error = fileName + ":" + std::to_string(number + 1) + ": the script cannot be read further";
+        return std::nullopt;
     }
     return lines;
 }
@@ -115,22 +146,32 @@ void RegisterCoreCommands(ScriptCommands& c) {
         });
     // A recording's frames: headless, each of these frames lasts exactly SECONDS (the frame
     // length stays so for the frames after them); a windowed run's frames keep the wall clock.
+    // They are held to a run's limits as "wait" and "frames" are: a frame of more than a day, more
+    // frames than "frames" takes, or more than a day of them, would never end (or move the device
+    // clock, and the stored stop time, centuries on).
     c.Register(
         "frame", "frame SECONDS [COUNT] (COUNT frames, 1 unless given, of that length)", 1, 2,
         [](const std::vector<std::string>& a) -> std::string {
             double s = 0;
-            if (!ScriptCommands::IsNonNegativeNumber(a[0], &s) || s <= 0)
-                return "\"" + a[0] + "\" is not a frame length in seconds";
-            long long n = 0;
-            if (a.size() == 2 && (!ScriptCommands::IsCount(a[1], &n) || n < 1))
-                return "\"" + a[1] + "\" is not a frame count";
+            int64_t n = 1;
+            if (std::string why = ScriptCommands::CheckSeconds("frame", a[0], &s); !why.empty() || s <= 0)
+                return "frame: \"" + a[0] + "\" is not a frame length of more than 0 and at most " +
+                       OutsideValue::Text(kMaxScriptSeconds) + " game seconds";
+            if (a.size() == 2) {
+                if (std::string why = OutsideValue::CheckCount("frame", a[1], 1, kMaxFrames, &n);
+                    !why.empty())
+                    return why;
+            }
+            if (s * static_cast<double>(n) > kMaxScriptSeconds)
+                return "frame: " + std::to_string(n) + " frames of " + a[0] + " s are more than " +
+                       OutsideValue::Text(kMaxScriptSeconds) + " game seconds";
             return "";
         },
         [](AppContext& ctx, const std::vector<std::string>& a) -> std::function<bool()> {
             double s = 0;
-            long long n = 1;
-            ScriptCommands::IsNonNegativeNumber(a[0], &s);
-            if (a.size() == 2) ScriptCommands::IsCount(a[1], &n);
+            int64_t n = 1;
+            ScriptCommands::CheckSeconds("frame", a[0], &s);
+            if (a.size() == 2) OutsideValue::CheckCount("frame", a[1], 1, kMaxFrames, &n);
             Engine* e = &ctx.engine;
             e->SetFrameDelta(s);
             int64_t until = e->clock().frameCount + n;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,8 +36,10 @@ public:
     void RegisterRestOfLine(std::string name, std::string usage, Validator validate, Runner run);
     bool Has(const std::string& name) const { return table_.count(name) > 0; }
 
-    // Parses a whole script; on a bad line returns nothing and fills `error` with
-    // "FILE:LINE: message".
+    // Parses a whole script, read line by line; on a bad line returns nothing and fills `error`
+    // with "FILE:LINE: message".
+    std::optional<std::vector<ScriptLine>> Parse(std::istream& in, const std::string& fileName,
+                                                 std::string& error) const;
     std::optional<std::vector<ScriptLine>> Parse(const std::string& text, const std::string& fileName,
                                                  std::string& error) const;
     std::function<bool()> Run(AppContext& ctx, const ScriptLine& line) const;

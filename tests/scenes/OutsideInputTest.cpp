@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -218,9 +219,10 @@ TEST(OutsideInput, HostileSceneDataIsClampedToATowerThatPlays) {
 
 TEST(OutsideInput, ControlBytesOfARemoteKeyReachNoTerminalAndForgeNoLogLine) {
     TempDir dir;
-    WriteText(
-        dir.file("remote.json"),
-        "{\"evil\\n0.000 E forged\\u001b[2J\\u0007\": [1], \"url_instargam\": \"https://example.com/\"}");
+    // The second key holds a backslash and an "n", not a line feed: it must read apart from one.
+    WriteText(dir.file("remote.json"),
+              "{\"evil\\n0.000 E forged\\u001b[2J\\u0007\": [1], \"lit\\\\nkey\": [2], "
+              "\"url_instargam\": \"https://example.com/\"}");
     ProcessResult r = Autoplay(dir, {"--remote-settings", "file://" + dir.file("remote.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("round 1: level 1 "), std::string::npos) << r.out;
@@ -229,6 +231,7 @@ TEST(OutsideInput, ControlBytesOfARemoteKeyReachNoTerminalAndForgeNoLogLine) {
         EXPECT_EQ(sink.find('\x1b'), std::string::npos);
         EXPECT_EQ(sink.find('\a'), std::string::npos);
         EXPECT_EQ(Count(sink, "\"evil\\n0.000 E forged\\x1B[2J\\x07\" holds array"), 1u) << sink;
+        EXPECT_EQ(Count(sink, "\"lit\\\\nkey\" holds array"), 1u) << sink;
         EXPECT_EQ(sink.find("\n0.000 E forged"), std::string::npos);
     }
 }
@@ -245,6 +248,13 @@ TEST(OutsideInput, ScriptsThatWouldNeverEndAndHostileTokensAreRefusedInOneReadab
          "script.txt:2: frames: \"9223372036854775807\" is not a whole number from 0 to 10000000"},
         {"wait 86400.5\n", "is not a number of game seconds from 0 to 86400"},
         {std::string("w\x1b[2J\a\0ait 1\n", 12), "unknown command \"w\\x1B[2J\\x07\\x00ait\""},
+        // A recording's frames keep to the same limits.
+        {"frame 0.5 10000001\n",
+         "script.txt:1: frame: \"10000001\" is not a whole number from 1 to 10000000"},
+        {"frame 1e308 1\n",
+         "script.txt:1: frame: \"1e308\" is not a frame length of more than 0 and at most 86400"},
+        {"frame 0 1\n", "frame: \"0\" is not a frame length"},
+        {"frame 0.5 200000\n", "frame: 200000 frames of 0.5 s are more than 86400 game seconds"},
         {huge + "\n", "...(10000002 bytes)"},  // the token as the message quotes it
     };
     for (const Case& c : cases) {
@@ -303,6 +313,11 @@ TEST(OutsideInput, BadCommandLinesEndWithExitTwoAndOneReadableLine) {
         {"--uptime", "1e400"},
         {"--fps", "nine"},
         {"--device-time", "yesterday"},
+        {"--record", ""},
+        // Files the run writes go where a directory is: none is made.
+        {"--log", dir.file("no/such/log.txt")},
+        {"--screenshot", dir.file("no/such/end.png")},
+        {"--record", dir.file("no/such/session.txt")},
     };
     for (const auto& args : cases) {
         std::vector<std::string> all{"--headless", "--frames", "1"};
@@ -315,6 +330,36 @@ TEST(OutsideInput, BadCommandLinesEndWithExitTwoAndOneReadableLine) {
         EXPECT_LT(r.err.size(), 200u) << r.err;
         EXPECT_EQ(r.err.find("Required"), std::string::npos) << r.err;
     }
+    EXPECT_FALSE(fs::exists(dir.file("no")));
+}
+
+TEST(OutsideInput, ALogFileThatTakesNothingIsSaidOnceAndTheRoundPlays) {
+    TempDir dir;
+    // A device that is always full: every write fails.
+    ProcessResult r = RunProcess(
+        SC_GAME_BINARY, {"--headless", "--autoplay", "--data-dir", dir.file("data"), "--log", "/dev/full"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Count(r.err, "--log: cannot write /dev/full (No space left on device)"), 1u) << r.err;
+    EXPECT_NE(r.out.find("round 1: level "), std::string::npos) << r.out;
+}
+
+TEST(OutsideInput, AFifoGivenAsAFileAddressIsRefusedAtOnceAndTheRoundPlays) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("settings").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.file("adverts").c_str(), 0600), 0);
+    ProcessResult r = Autoplay(dir, {"--remote-settings", "file://" + dir.file("settings"), "--ads-config",
+                                     "file://" + dir.file("adverts")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Count(r.err, "Remote settings not updated from file://" + dir.file("settings") +
+                               ": the file cannot be read (not a regular file)"),
+              1u)
+        << r.err;
+    EXPECT_EQ(
+        Count(r.err,
+              "Ad configuration unusable (download failed: the file cannot be read (not a regular file))"),
+        1u)
+        << r.err;
+    EXPECT_NE(r.out.find("round 1: level 1 "), std::string::npos) << r.out;
 }
 
 TEST(OutsideInput, DamagedSimulationConfigsFallBackToDefaultsWithOneLineEach) {

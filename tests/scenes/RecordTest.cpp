@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <set>
 #include <sstream>
 #include <string>
@@ -96,8 +98,10 @@ TEST(Record, ASessionPlayedBackHeadlessEndsInTheSameDump) {
 
 TEST(Record, ARecordingThatCannotBeWrittenEndsTheRunAtOnce) {
     testsupport::TempDir dir;
+    // A directory where the file would go.
+    std::filesystem::create_directories(dir.file("session.txt"));
     auto r = RunProcess(SC_GAME_BINARY, {"--headless", "--data-dir", dir.file("data"), "--frames", "5",
-                                         "--record", dir.file("no/such/dir/session.txt")});
+                                         "--record", dir.file("session.txt")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("--record: cannot write"), std::string::npos) << r.err;
 }
