@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextEscape.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/DebugConsole.h"
@@ -40,8 +41,10 @@ void QualitySwitcherManager::Progress() {
             engine::QualitySettings::SetQualityLevel(from - 1);
             CancelInvoke();
             DebugConsole::Write("change Quality Level");
-            DebugConsole::Write("dev_model " + engine::SystemInfo::deviceModel() + " / dev_name " +
-                                engine::SystemInfo::deviceName());
+            // The device's names come from the system: shown escaped.
+            DebugConsole::Write("dev_model " + engine::TextEscape::Escape(engine::SystemInfo::deviceModel()) +
+                                " / dev_name " +
+                                engine::TextEscape::Escape(engine::SystemInfo::deviceName()));
             const auto& names = engine::QualitySettings::names();
             const int to = engine::QualitySettings::GetQualityLevel();
             if (from >= 0 && to >= 0 && static_cast<size_t>(from) < names.size() &&

@@ -218,8 +218,9 @@ void MainPageManager::DebugOut(const std::string& str) {
         label->text.clear();
         m_txtDebugLines = 0;
     }
-    // Lines come from outside too (remote settings, advert events): escaped like every log line.
-    label->text += engine::TextEscape::Escape(str) + "\n";
+    // The game's own lines are shown as they are, line breaks and all; callers escape what they
+    // bring from outside.
+    label->text += str + "\n";
     ++m_txtDebugLines;
 }
 
@@ -227,7 +228,8 @@ void MainPageManager::HandleLog(const std::string& logString, const std::string&
     std::string line = "log ";
     line += engine::LogTypeName(type)[0];
     if (type == engine::LogType::Exception) line += 'x';
-    DebugOut(line + " " + logString);
+    // A record may carry any text from outside: shown escaped, as the log shows it.
+    DebugOut(line + " " + engine::TextEscape::Escape(logString));
 }
 
 }  // namespace spindle

@@ -67,7 +67,8 @@ public:
     // Adds 15 coins when `complate` holds.
     void CompleteMethod(bool complate);
 
-    // One line on the debug console; the 36th line clears it first.
+    // One line on the debug console, shown as given (text from outside is escaped by the caller,
+    // TextEscape); the 36th line clears it first.
     void DebugOut(const std::string& str);
     // An engine log record as a console line ("log W ...", "log Ex ..."). Nothing subscribes it.
     void HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogType type);
