@@ -52,7 +52,9 @@ std::string ScreenshotPath(const std::string& dataDir) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::filesystem::path dir(dataDir.empty() ? "." : dataDir);
     std::filesystem::path path = dir / ("screenshot-" + std::string(stamp) + ".png");
-    for (int n = 2; std::filesystem::exists(path); ++n)
+    // A directory that cannot be looked into ends the search; writing the picture then says why.
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(path, ec) && !ec; ++n)
         path = dir / ("screenshot-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
     return path.string();
 }
