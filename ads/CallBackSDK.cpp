@@ -75,6 +75,12 @@ bool CallBackSDK::ReceiveNativeMessage(const std::string& method, const std::str
 }
 
 void CallBackSDK::ForwardEvent(const std::string& eventPropsStr) {
+    if (eventPropsStr.size() > kMessageLimit) {
+        engine::Log::Warning(std::string(kTag) + "A native ad event message of " +
+                             std::to_string(eventPropsStr.size()) + " bytes is over the " +
+                             std::to_string(kMessageLimit >> 20) + " MiB limit: it is dropped");
+        return;
+    }
     const PropsDict props = UtilsSDKManager::PropsStringToDict(eventPropsStr);
     const std::string* name = props.Find("name");
     if (!name) return Reject("no \"name\"");

@@ -3,9 +3,11 @@
 // the native ad-mediation layer sends its event messages to (ForwardEvent, a property string), and
 // the twenty class-wide events those messages raise. Every line it writes starts with
 // "[AppLovin MAX]". A message without "name", or without a property its event reads, is rejected
-// with an error line and raises nothing. The first receiver created is the instance and survives
-// scene loads; a later one does not replace it.
+// with an error line and raises nothing; so is one over kMessageLimit bytes, with one warning (the
+// native layer's events are a few lines long). The first receiver created is the instance and
+// survives scene loads; a later one does not replace it.
 
+#include <cstddef>
 #include <string>
 
 #include "ads/BaseSDKManager.h"
@@ -39,6 +41,8 @@ public:
     static inline SdkEvent<const std::string&> rewardedAdClick{"Action<string>"};
     static inline SdkEvent<const std::string&, int> rewardedAdFailOnScreen{"Action<string, int>"};
     static inline SdkEvent<const std::string&, const Reward&> rewardedAdAccept{"Action<string, Reward>"};
+
+    static constexpr size_t kMessageLimit = size_t{4} << 20;
 
     // One message from the native layer.
     void ForwardEvent(const std::string& eventPropsStr);

@@ -68,7 +68,12 @@ std::optional<MainAdManager::Config> MainAdManager::ParseConfig(const std::strin
     for (const auto& [key, field] : members) {
         auto it = level->find(key);
         if (it == level->end()) continue;  // a missing key is an empty identifier
-        if (!it->is_string()) return fail(std::string("\"") + key + "\" is not a string");
+        // One member of another kind costs its own value, not the document: it counts as missing.
+        if (!it->is_string()) {
+            engine::Log::Warning(std::string("Ad configuration: \"") + key + "\" holds " + it->type_name() +
+                                 ", not a string; it counts as absent");
+            continue;
+        }
         *field = it->get<std::string>();
     }
     return c;

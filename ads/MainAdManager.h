@@ -48,7 +48,8 @@ public:
     bool IsLoadedReward() const;
 
     // The remote configuration's eight values, as read from a document; nothing when the document
-    // is unusable, with the reason in `why`.
+    // is unusable, with the reason in `why`. A member that is not a string counts as absent (its
+    // value empty), with one warning, and the rest is read.
     struct Config {
         std::string liveAds, admobBanner, admobInterstitial, admobRewarded, admobAppOpen;
         std::string fbBanner, fbInterstitial, fbRewarded;

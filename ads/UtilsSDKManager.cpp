@@ -1,5 +1,8 @@
 #include "ads/UtilsSDKManager.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace spindle {
 
 bool PropsDict::Add(std::string key, std::string value) {
@@ -16,13 +19,20 @@ const std::string* PropsDict::Find(std::string_view key) const {
 
 PropsDict UtilsSDKManager::PropsStringToDict(std::string_view str) {
     PropsDict dict;
+    // The keys seen so far, as views of the text itself: a repeated key is known in one look.
+    std::unordered_set<std::string_view> seen;
+    const size_t entries = static_cast<size_t>(std::count(str.begin(), str.end(), '\n')) + 1;
+    seen.reserve(entries);
+    dict.pairs_.reserve(entries);
     while (!str.empty()) {
         const size_t end = str.find('\n');
         const std::string_view entry = str.substr(0, end);
         str = end == std::string_view::npos ? std::string_view{} : str.substr(end + 1);
         const size_t eq = entry.find('=');
         if (eq == std::string_view::npos || eq == 0) continue;
-        dict.Add(std::string(entry.substr(0, eq)), std::string(entry.substr(eq + 1)));
+        const std::string_view key = entry.substr(0, eq);
+        if (seen.insert(key).second)
+            dict.pairs_.emplace_back(std::string(key), std::string(entry.substr(eq + 1)));
     }
     return dict;
 }

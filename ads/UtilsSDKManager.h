@@ -14,13 +14,15 @@ namespace spindle {
 // Key-value pairs in the order they were added; keys are unique.
 class PropsDict {
 public:
-    // Adds the pair unless the key is there already; returns whether it was added.
+    // Adds the pair unless the key is there already; returns whether it was added. Each look costs
+    // the pairs held: the decoder fills a dictionary without it.
     bool Add(std::string key, std::string value);
     const std::string* Find(std::string_view key) const;
     const std::vector<std::pair<std::string, std::string>>& pairs() const { return pairs_; }
     size_t size() const { return pairs_.size(); }
 
 private:
+    friend class UtilsSDKManager;
     std::vector<std::pair<std::string, std::string>> pairs_;
 };
 
@@ -30,7 +32,8 @@ public:
     static constexpr char keyValPair = 29;  // after each pair, going out
 
     // Entries separated by line feeds; an entry without an equals sign, or starting with one, is
-    // skipped; an empty string is an empty set.
+    // skipped; an empty string is an empty set. Linear in the text's length, whatever the number
+    // of entries and repeats.
     static PropsDict PropsStringToDict(std::string_view str);
     // A null dictionary gives an empty string.
     static std::string StringDictToProp(const PropsDict* dict);

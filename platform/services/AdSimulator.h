@@ -38,6 +38,7 @@ public:
         AdScreen* screen = nullptr;
         std::function<float()> dpi;          // main thread
         std::function<bool()> inBackground;  // main thread
+        std::function<bool()> online;        // main thread: the device has a network (none: always)
     };
 
     // SDK-wide facts a network surface keeps here (its request configuration, for instance).
@@ -82,6 +83,8 @@ public:
     double now() const { return env_.now ? env_.now() : 0.0; }
     float dpi() const { return env_.dpi ? env_.dpi() : 160.f; }
     bool inBackground() const { return env_.inBackground && env_.inBackground(); }
+    // Loads need the network, as a real SDK's do: without it they fail with the network's own error.
+    bool online() const { return !env_.online || env_.online(); }
     uint64_t NextId();
 
     // ---- SDK-wide state

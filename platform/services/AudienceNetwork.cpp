@@ -142,6 +142,8 @@ void Load(const StatePtr& s) {
     std::optional<std::string> error;
     if (sim.behaviour().checkUnitIds && !IsPlacementId(s->placementId))
         error = "Invalid placement ID: \"" + s->placementId + "\"";
+    else if (!sim.online())
+        error = "Network Error";
     else if (!b.loadError.empty())
         error = b.loadError;
     else if (b.emptyResult || !sim.DrawFill(b.fillRate))

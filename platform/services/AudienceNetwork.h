@@ -6,7 +6,8 @@
 // arrive inside the call that caused them.
 //
 // Construct adverts and call Register on the main thread. Behaviour (fill, latency, failures, how a
-// shown advert plays out) comes from the network's settings (AdNetworkConfig.h).
+// shown advert plays out) comes from the network's settings (AdNetworkConfig.h); while the device
+// has no network every load fails with the SDK's "Network Error".
 //
 // A shown interstitial: will-log-impression, a click (when configured), then did-close and
 // activity-destroyed (only activity-destroyed when the activity goes without a close). A shown

@@ -78,6 +78,8 @@ LoadOutcome DecideLoad(AdSimulator& sim, const AdKindBehaviour& b, const std::st
     if (sim.behaviour().checkUnitIds && !IsAdUnitId(unitId))
         fail(LoadAdError::kInvalidRequest,
              "Invalid request: the ad unit ID \"" + unitId + "\" is not valid.");
+    else if (!sim.online())
+        fail(LoadAdError::kNetworkError, "Network error.");
     else if (!b.loadError.empty())
         fail(b.loadErrorCode, b.loadError);
     else if (b.emptyResult)

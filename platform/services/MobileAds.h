@@ -8,7 +8,8 @@
 //
 // Call the static operations (Initialize, the Load functions, the BannerView constructor) on the main
 // thread; advert handles may be used from any thread. What loads fill, how long they take, failures
-// and how a shown advert plays out come from the network's behaviour (AdNetworkConfig.h).
+// and how a shown advert plays out come from the network's behaviour (AdNetworkConfig.h); while the
+// device has no network every load fails with the SDK's network error (code 2, "Network error.").
 //
 // Order of a shown full-screen advert: opened, impression, paid (when configured), a click (when
 // configured), the reward (rewarded kinds), closed. A failure to show arrives instead of all of them.

@@ -26,6 +26,7 @@ PhoneServices::PhoneServices(Engine& engine)
         e.screen = &adScreen_;
         e.dpi = [this] { return engine_.app().screenDpi; };
         e.inBackground = [this] { return engine_.app().inBackground; };
+        e.online = [this] { return engine_.app().reachability != NetworkReachability::NotReachable; };
         return e;
     };
     // The mobile ads SDK may call back from its own thread; Audience Network answers registered

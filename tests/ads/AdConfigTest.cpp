@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/MainAdManager.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -46,8 +47,6 @@ TEST(AdConfig, DocumentsTheGameCannotUseAreRefusedWithAReason) {
         {"{\"ads\": \"Admob\"}", "its first member is neither an object nor an array"},
         {"{\"ads\": []}", "its first member is empty"},
         {"[[7]]", "the configuration is not an object"},
-        {R"({"ads": [{"LiveAds": 1}]})", "\"LiveAds\" is not a string"},
-        {R"({"ads": [{"LiveAds": "Admob", "AdMob_Rewarded": ["x"]}]})", "\"AdMob_Rewarded\" is not a string"},
         {nested, "the configuration is not an object"},
     };
     for (const Case& c : cases) {
@@ -58,6 +57,26 @@ TEST(AdConfig, DocumentsTheGameCannotUseAreRefusedWithAReason) {
     // Size is the web layer's business; a large document that is well formed still reads.
     std::string why;
     EXPECT_TRUE(MainAdManager::ParseConfig(huge, &why)) << why;
+}
+
+TEST(AdConfig, AMemberThatIsNotAStringCountsAsAbsentWithOneWarningAndTheRestIsRead) {
+    engine::LogCapture log;
+    std::string why;
+    auto c = MainAdManager::ParseConfig(
+        R"({"ads": [{"LiveAds": "Admob", "AdMob_InterstitialID": "ca-app-pub-1/2", "FB_BannerID": {"id": "1_2"},
+                     "AdMob_Rewarded": 7, "Fb_Rewarded": null, "Extra": []}]})",
+        &why);
+    ASSERT_TRUE(c) << why;
+    EXPECT_EQ(c->liveAds, "Admob");
+    EXPECT_EQ(c->admobInterstitial, "ca-app-pub-1/2");
+    EXPECT_EQ(c->fbBanner, "");
+    EXPECT_EQ(c->admobRewarded, "");
+    EXPECT_EQ(c->fbRewarded, "");
+    EXPECT_EQ(log.CountType(engine::LogType::Warning), 3u);
+    EXPECT_EQ(log.Count("Ad configuration: \"FB_BannerID\" holds object, not a string; it counts as absent"),
+              1u);
+    EXPECT_EQ(log.Count("\"AdMob_Rewarded\" holds number"), 1u);
+    EXPECT_EQ(log.Count("\"Fb_Rewarded\" holds null"), 1u);
 }
 
 }  // namespace

@@ -25,7 +25,6 @@ std::map<std::string, std::string> Documents() {
     return {
         {"empty", ""},
         {"not-json", "<html><body>502 Bad Gateway</body></html>"},
-        {"wrong-types", R"({"ads": [{"LiveAds": ["Admob"], "AdMob_InterstitialID": 7}]})"},
         {"number-root", "42"},
         {"nested", nested},
         {"huge", R"({"ads": [{"LiveAds": "Admob", "pad": ")" + std::string(5 << 20, 'x') + R"("}]})"},
@@ -135,7 +134,6 @@ TEST_P(HostileAsFile, TheGameGoesOnWithoutAdverts) {
 const Hostile kDocuments[] = {
     {"empty", "(empty document)"},
     {"not-json", "(not JSON)"},
-    {"wrong-types", "(\"LiveAds\" is not a string)"},
     {"number-root", "(the document's root is neither an object nor an array)"},
     {"nested", "(the configuration is not an object)"},
     {"huge", "(download failed: "},

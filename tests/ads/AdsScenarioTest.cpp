@@ -99,6 +99,40 @@ TEST(AdsScenario, AdmobSpelledInLowerCaseLoadsNothingButStillAsksForTheAppOpenAd
     EXPECT_TRUE(ads["banner"].is_null());
 }
 
+TEST(AdsScenario, AMemberOfTheWrongKindCostsOnlyItsOwnValueAndTheLiveNetworksAdvertsRun) {
+    AdsRun run;
+    const std::string config = run.Config(BundledConfig({{"FB_BannerID", {{"id", "1_2"}}}}));
+    run.Run("wait 7\nDUMP end\nquit\n", {"--ads-config", config});
+    EXPECT_EQ(
+        run.LogCount("Ad configuration: \"FB_BannerID\" holds object, not a string; it counts as absent"),
+        1u);
+    EXPECT_EQ(run.LogCount("Ad configuration unusable"), 0u);
+    const json ads = run.Dump("end")["ads"];
+    EXPECT_EQ(ads["config"], "read");
+    EXPECT_EQ(ads["mainKey"], "Admob");
+    EXPECT_TRUE(ads["admob"]["interstitial"].get<bool>());
+    EXPECT_FALSE(ads["banner"].is_null());
+}
+
+TEST(AdsScenario, WithoutANetworkEveryLoadFailsWithItsNetworksOwnErrorAndTheFallBacksRun) {
+    AdsRun run;
+    run.Run("wait 7\nclick PlayButton\nsmash finish\nuntil round.smashed >=3\nDUMP end\nquit\n",
+            {"--network", "off"});
+    for (const char* line : {"Interstitial ad failed to load with error: Network error.",
+                             "Rewarded ad failed to load with error: Network error.",
+                             "App open ad failed to load with error: Network error.",
+                             "Banner ad failed to load with error: Network error.",
+                             // AdMob's failed banner hands over to Audience Network, which fails alike
+                             "Enter The Banner Load Function", "Facebook Banner Ad Failed : Network Error"})
+        EXPECT_EQ(run.LogCount(line), 1u) << line;
+    EXPECT_EQ(run.LogCount("App open ad opened."), 0u);
+    const json end = run.Dump("end");
+    EXPECT_TRUE(end["ads"]["fullScreen"].is_null());
+    EXPECT_TRUE(end["ads"]["banner"].is_null());
+    EXPECT_FALSE(end["ads"]["rewardReady"].get<bool>());
+    EXPECT_GE(end["round"]["smashed"].get<int>(), 3);
+}
+
 TEST(AdsScenario, WithFacebookLiveAnInterstitialGoesToAudienceNetworkAndAfterItsLoadFailsToAdmob) {
     AdsRun run;
     // Audience Network never fills an interstitial, and answers slowly enough that the shop gate's
@@ -337,6 +371,20 @@ TEST(AdsScenario, NativeMessagesFromAScriptReachTheBridgeAndABannerLoadedOneRais
 
     // A script line without its text is refused before the run starts.
     run.Run("native\nquit\n", {}, 2);
+}
+
+TEST(AdsScenario, ANativeMessageOverFourMebibytesIsDroppedWithOneWarningAndTheRoundPlaysOn) {
+    AdsRun run;
+    const std::string huge = "name=bannerAdLoaded\\nadUnitId=u1\\npad=" + std::string(5 << 20, 'x');
+    run.Run("wait 5\nnative " + huge +
+                "\nclick PlayButton\nsmash finish\nuntil round.smashed >=3\nDUMP after\nquit\n",
+            {"--ads-config", std::string("file://") + SC_SOURCE_DIR + "/tests/support/ads_unfilled.json"});
+    EXPECT_EQ(
+        run.LogCount("[AppLovin MAX] A native ad event message of 5242916 bytes is over the 4 MiB limit"),
+        1u);
+    EXPECT_EQ(run.LogCount("[AppLovin MAX] Invoking event"), 0u);
+    EXPECT_FALSE(run.Dump("after")["ads"]["backdrop"].get<bool>());
+    EXPECT_GE(run.Dump("after")["round"]["smashed"].get<int>(), 3);
 }
 
 }  // namespace

@@ -141,6 +141,35 @@ TEST_F(Bridge, MalformedMessagesAreRejectedUnknownNamesWarnedAndUnheardEventsWri
     CallBackSDK::bannerAdLoaded.Remove(loaded);
 }
 
+TEST_F(Bridge, AMessageOfManyKeysKeepsTheFirstOfEachAndOneOverFourMebibytesIsDroppedWithAWarning) {
+    std::vector<std::string> ids;
+    auto loaded = Subscribe(CallBackSDK::bannerAdLoaded, [&](const std::string& id) { ids.push_back(id); });
+    // A hundred thousand keys, each twice, the event's own among them: the first of each counts.
+    std::string many = "name=bannerAdLoaded\nadUnitId=first\n";
+    for (int i = 0; i < 100000; ++i) many += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < 100000; ++i) many += "k" + std::to_string(i) + "=again\n";
+    many += "adUnitId=second\n";
+    const PropsDict d = UtilsSDKManager::PropsStringToDict(many);
+    ASSERT_EQ(d.size(), 100002u);
+    EXPECT_EQ(*d.Find("k99999"), "99999");
+    EXPECT_EQ(d.pairs()[2].first, "k0");
+    receiver->ForwardEvent(many);
+
+    // At the limit a message is read; past it, dropped with one warning.
+    std::string atLimit = "name=bannerAdLoaded\nadUnitId=limit\npad=";
+    atLimit += std::string(CallBackSDK::kMessageLimit - atLimit.size(), 'x');
+    receiver->ForwardEvent(atLimit);
+    log.Clear();
+    receiver->ForwardEvent(atLimit + "x");
+    EXPECT_EQ(ids, (std::vector<std::string>{"first", "limit"}));
+    ASSERT_EQ(log.records().size(), 1u);
+    EXPECT_EQ(log.records()[0].type, engine::LogType::Warning);
+    EXPECT_EQ(
+        log.records()[0].text,
+        "[AppLovin MAX] A native ad event message of 4194305 bytes is over the 4 MiB limit: it is dropped");
+    CallBackSDK::bannerAdLoaded.Remove(loaded);
+}
+
 TEST_F(Bridge, SixSubscribersEachHearEveryRaiseWithOneWarningARaiseAndRemovedOnesHearNothing) {
     int calls = 0;
     std::vector<spindle::SdkEvent<>::Subscriber> subs;

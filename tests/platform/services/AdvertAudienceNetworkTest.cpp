@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/device/Device.h"
@@ -176,6 +179,26 @@ TEST_F(AdvertAudienceNetwork, LoadFailuresCarryTheirText) {
         EXPECT_EQ(trace.events(), (std::vector<std::string>{c.expected}));
         EXPECT_FALSE(ad->Show());
     }
+}
+
+TEST_F(AdvertAudienceNetwork, WithoutANetworkLoadsFailWithTheNetworkErrorAndLoadAgainOnceItIsBack) {
+    auto load = [this] {
+        trace.Clear();
+        auto ad = Interstitial(adapter);
+        ad->LoadAd();
+        auto video = Video(adapter);
+        video->RewardedVideoAdDidFailWithError +=
+            [this](const std::string& e) { trace.Add("video failed " + e); };
+        video->LoadAd();
+        engine.RunFor(0.6);
+        auto events = trace.events();
+        std::sort(events.begin(), events.end());
+        return events;
+    };
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
+    EXPECT_EQ(load(), (std::vector<std::string>{"failed Network Error", "video failed Network Error"}));
+    Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(load(), (std::vector<std::string>{"did load", "did load"}));
 }
 
 TEST_F(AdvertAudienceNetwork, ABannerShowsAtTheBottomWhenTheGameShowsItAndGoesWhenDisposedOf) {

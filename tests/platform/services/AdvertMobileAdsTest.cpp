@@ -7,6 +7,7 @@
 #include <chrono>
 #include <future>
 
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/device/MainThreadExecutor.h"
@@ -180,6 +181,32 @@ TEST_F(AdvertMobileAds, LoadsFailWithoutFillOnErrorsAndForMalformedUnits) {
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].rfind(c.expected, 0), 0u) << events[0];
     }
+}
+
+TEST_F(AdvertMobileAds, WithoutANetworkLoadsFailWithTheNetworkErrorAndLoadAgainOnceItIsBack) {
+    auto load = [this] {
+        trace.Clear();
+        InterstitialAd::Load(kUnit, AdRequest(), [this](auto ad, auto error) {
+            trace.Add(ad ? "loaded"
+                         : "load failed " + std::to_string(error->GetCode()) + " " + error->GetMessage());
+        });
+        BannerView banner(kUnit, AdSize::Banner(), AdPosition::Bottom);
+        banner.OnBannerAdLoadFailed += [this](const LoadAdError& e) {
+            trace.Add("banner failed " + std::to_string(e.GetCode()) + " " + e.GetMessage());
+        };
+        banner.OnBannerAdLoaded += [this] { trace.Add("banner loaded"); };
+        banner.LoadAd(AdRequest());
+        engine.RunFor(0.6);
+        auto events = trace.events();
+        std::sort(events.begin(), events.end());
+        return events;
+    };
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
+    EXPECT_EQ(load(),
+              (std::vector<std::string>{"banner failed 2 Network error.", "load failed 2 Network error."}));
+    EXPECT_TRUE(services.adScreen().banners().empty());
+    Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(load(), (std::vector<std::string>{"banner loaded", "loaded"}));
 }
 
 TEST_F(AdvertMobileAds, ShowFailuresArriveInsteadOfTheShow) {
