@@ -59,6 +59,18 @@ TEST(GameRun, AFreshPlaySceneStartsLevelOneOnItsFirstLayout) {
     EXPECT_EQ(r.log.find(" E "), std::string::npos) << r.log.substr(0, 2000);
 }
 
+TEST(GameRun, TheDebugConsoleShowsTheGamesOwnLineBreaksAsLineBreaks) {
+    testsupport::TempDir dir;
+    RunAtFixedClock(dir, "wait 1\nquit\n", {"--scene", "Play"});
+    // The next launch, at the same up-time, finds the device restarted: the trusted clock's line
+    // has a line break of its own inside.
+    GameRun r = RunAtFixedClock(dir, "wait 1\nDUMP\nquit\n", {"--scene", "Play", "--debug-console"});
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const std::string console = r.dumps[0]["console"];
+    EXPECT_NE(console.find("\nAnti CHEAT: \nREBOOT DEVICE!\n"), std::string::npos) << console;
+    EXPECT_EQ(console.find('\\'), std::string::npos) << console;
+}
+
 TEST(GameRun, TheLoadingSceneMovesToPlayAfterFourSeconds) {
     testsupport::TempDir dir;
     GameRun r = RunAtFixedClock(dir, "DUMP\nwait 3.9\nDUMP\nwait 0.2\nDUMP\nquit\n");

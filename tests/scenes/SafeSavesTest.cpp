@@ -212,6 +212,19 @@ TEST(SafeSaves, ALogAKillCutShortKeepsItsLastWholeCommitInSilence) {
     EXPECT_EQ(Names(Files(dir.file("data"))), std::vector<std::string>{"prefs.db"});
 }
 
+TEST(SafeSaves, ADataDirectoryThatCannotBeMadePlaysFromMemoryAndSaysSoOnce) {
+    TempDir dir;
+    WriteText(dir.file("not-a-directory"), "x");
+    WriteText(dir.file("round.txt"), "wait 14\nquit\n");
+    ProcessResult r =
+        RunProcess(SC_GAME_BINARY, {"--headless", "--autoplay", "--script", dir.file("round.txt")},
+                   dir.path().string(), {"XDG_DATA_HOME=" + dir.file("not-a-directory")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "Warning: cannot make the data directory " + dir.file("not-a-directory") +
+                         "/spindle-crash (Not a directory): this run's progress is kept in memory only\n");
+    EXPECT_NE(r.out.find("round 1: level 1 "), std::string::npos) << r.out;
+}
+
 // Runs the game as a user without rights to the data directory: this user when it is not root (the
 // directory's bits stop it), else "nobody", whose rights root gives up for the run.
 class UnlistableDataDir : public ::testing::TestWithParam<fs::perms> {};
