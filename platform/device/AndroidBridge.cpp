@@ -1,7 +1,5 @@
 #include "platform/device/AndroidBridge.h"
 
-#include <cstdio>
-
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -42,23 +40,8 @@ std::string ArgTypes(const std::vector<JavaValue>& args) {
 }
 
 std::string Quote(const std::string& s) {
-    std::string out = "\"";
-    for (char ch : s) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (ch == '\n') {
-            out += "\\n";
-        } else if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
+    // The text as it is: the log's escaper (TextEscape) shows its line breaks and control bytes.
+    return "\"" + s + "\"";
 }
 
 template <class T>
