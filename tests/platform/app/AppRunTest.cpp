@@ -66,7 +66,8 @@ TEST_F(AppRunTest, GarbageStoreIsMovedAsideAndRunStartsOnDefaultsWithOneErrorLin
 
 TEST_F(AppRunTest, StoreFileOpensInTheSqliteTool) {
     ASSERT_EQ(Run("frames 1\nquit\n").exitCode, 0);
-    auto r = RunProcess("/usr/bin/sqlite3", {data + "/prefs.db", "SELECT key, type, value FROM prefs ORDER BY key;"});
+    auto r = RunProcess("/usr/bin/sqlite3",
+                        {data + "/prefs.db", "SELECT key, type, value FROM prefs ORDER BY key;"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "probe_saved|int|1\nprobe_unsaved|int|1\n");
 }
@@ -94,8 +95,8 @@ TEST_F(AppRunTest, BadCommandLinesAndScriptLinesEndWithCodeTwoAndOneLine) {
         {{}, "frames 2\nfly away\n", "s.txt:2: unknown command \"fly\""},
         {{}, "wait -1\n", "s.txt:1:"},
         {{}, "frames\n", "s.txt:1: wrong number of arguments"},
-        {{}, "frame 0\n", "s.txt:1: \"0\" is not a frame length"},
-        {{}, "frame 0.02 0\n", "s.txt:1: \"0\" is not a frame count"},
+        {{}, "frame 0\n", "s.txt:1: frame: \"0\" is not a frame length"},
+        {{}, "frame 0.02 0\n", "s.txt:1: frame: \"0\" is not a whole number from 1 to 10000000"},
         {{}, "pointer sideways 1 2\n", "s.txt:1: \"sideways\" is not down, move or up"},
         {{}, "pointer down 1 north\n", "s.txt:1: X and Y"},
         {{}, "finger left\n", "s.txt:1: \"left\" is neither down nor up"},
