@@ -192,6 +192,7 @@ int PreferenceStore::Fail(int code, std::string* error) {
 }
 
 int PreferenceStore::Open(std::string* error) {
+    error->clear();
     if (ReadableButNotWritable(path_)) return OpenReadOnly(error);
     const int opened = sqlite3_open_v2(
         path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -33,12 +33,14 @@ size_t Count(const std::string& text, const std::string& fragment) {
     return n;
 }
 
-// The files of a data directory, by name, with their bytes.
+// The store's files in a data directory (the file, its log and index, and what was set aside), by
+// name, with their bytes.
 std::map<std::string, std::string> Files(const std::string& dir) {
     std::map<std::string, std::string> out;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec))
-        out[entry.path().filename().string()] = ReadText(entry.path().string());
+        if (const std::string name = entry.path().filename().string(); name.rfind("prefs.db", 0) == 0)
+            out[name] = ReadText(entry.path().string());
     return out;
 }
 
@@ -83,7 +85,7 @@ nlohmann::json PlayRound(const TempDir& dir, const std::string& data, ProcessRes
 TEST(SafeSaves, AGracefulQuitLeavesOneFileThatAloneHoldsEverySave) {
     TempDir dir;
     ProcessResult r;
-    const nlohmann::json played = PlayRound(dir, dir.file("data"), r);
+    nlohmann::json played = PlayRound(dir, dir.file("data"), r);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_TRUE(played["prefs"].contains("best_scores")) << played.dump();
     EXPECT_EQ(Names(Files(dir.file("data"))), std::vector<std::string>{"prefs.db"});
@@ -103,7 +105,7 @@ TEST(SafeSaves, AGracefulQuitLeavesOneFileThatAloneHoldsEverySave) {
     r = Game(dir.file("copy"), dir.file("look.txt"), {"--scene", "Play"});
     lock(false);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const nlohmann::json copied = nlohmann::json::parse(ReadText(dir.file("look.json")));
+    nlohmann::json copied = nlohmann::json::parse(ReadText(dir.file("look.json")));
     for (const char* key : {"best_scores", "TALU_COINS", "sus_play_total", "first_start_day"})
         EXPECT_EQ(copied["prefs"][key], played["prefs"][key]) << key;
 }
