@@ -18,6 +18,7 @@
 #include "tests/support/ShippedScene.h"
 #include "tests/support/TempDir.h"
 
+using testsupport::Count;
 using testsupport::ProcessResult;
 using testsupport::ReadText;
 using testsupport::RunProcess;
@@ -27,12 +28,6 @@ using testsupport::WriteText;
 namespace {
 
 namespace fs = std::filesystem;
-
-size_t Count(const std::string& text, const std::string& fragment) {
-    size_t n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-    return n;
-}
 
 // The store's rows set with the sqlite3 tool, as a player editing the file would.
 void Sql(const TempDir& dir, const std::string& statements) {

@@ -17,6 +17,7 @@
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
+using testsupport::Count;
 using testsupport::ProcessResult;
 using testsupport::ReadText;
 using testsupport::RunProcess;
@@ -26,12 +27,6 @@ using testsupport::WriteText;
 namespace {
 
 namespace fs = std::filesystem;
-
-size_t Count(const std::string& text, const std::string& fragment) {
-    size_t n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-    return n;
-}
 
 // The store's files in a data directory (the file, its log and index, and what was set aside), by
 // name, with their bytes.

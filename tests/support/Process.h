@@ -20,5 +20,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
+// How often `fragment` stands in `text` (overlapping places counted).
+size_t Count(const std::string& text, const std::string& fragment);
 
 }  // namespace testsupport
