@@ -29,23 +29,34 @@ bool OnPicture(const UiDrawList& list, const UiDrawCommand& c) {
 
 }  // namespace
 
-bool UiAtlas::Reserve(Page& page, int w, int h, int& x, int& y) {
-    // The lowest shelf that takes the picture without wasting much above it, else a new one.
-    Shelf* best = nullptr;
-    for (Shelf& s : page.shelves)
-        if (s.height >= h && s.height <= h + h / 2 + 8 && s.used + w <= kPageWidth &&
-            (!best || s.height < best->height))
-            best = &s;
-    if (!best) {
-        if (page.top + h > kPageHeight) return false;
-        page.shelves.push_back({page.top, h, 0});
-        page.top += h;
-        best = &page.shelves.back();
+bool UiAtlas::Reserve(Page& page, int w, int h, bool grow, int& x, int& y) {
+    for (;;) {
+        // The lowest shelf that takes the picture without wasting much above it, else a new one.
+        Shelf* best = nullptr;
+        for (Shelf& s : page.shelves)
+            if (s.height >= h && s.height <= h + h / 2 + 8 && s.used + w <= page.width &&
+                (!best || s.height < best->height))
+                best = &s;
+        if (!best && w <= page.width && page.top + h <= page.height) {
+            page.shelves.push_back({page.top, h, 0});
+            page.top += h;
+            best = &page.shelves.back();
+        }
+        if (best) {
+            x = best->used;
+            y = best->y;
+            best->used += w;
+            return true;
+        }
+        // No room: twice as wide while no wider than tall, else twice as tall, up to the largest.
+        if (!grow) return false;
+        if (page.width < kPageWidth && (page.width <= page.height || page.height >= kPageHeight))
+            page.width *= 2;
+        else if (page.height < kPageHeight)
+            page.height *= 2;
+        else
+            return false;
     }
-    x = best->used;
-    y = best->y;
-    best->used += w;
-    return true;
 }
 
 bool UiAtlas::DropTheDead() {
@@ -70,20 +81,26 @@ const UiAtlas::Entry* UiAtlas::Place(const std::shared_ptr<Texture>& texture) {
     const int w = texture->width(), h = texture->height();
     if (w <= 0 || h <= 0 || w > kMaxWidth || h > kMaxHeight) return nullptr;
     const int bw = w + 2 * kBorder, bh = h + 2 * kBorder;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    auto place = [&](bool grow) -> const Entry* {
         for (size_t p = 0; p <= pages_.size() && p < static_cast<size_t>(kMaxPages); ++p) {
-            if (p == pages_.size()) pages_.emplace_back();
+            if (p == pages_.size()) {
+                if (!grow) break;
+                pages_.emplace_back();
+            }
             int x = 0, y = 0;
-            if (!Reserve(pages_[p], bw, bh, x, y)) continue;
+            if (!Reserve(pages_[p], bw, bh, grow, x, y)) continue;
             Page& page = pages_[p];
             page.entries.push_back({texture, static_cast<int>(p), x + kBorder, y + kBorder, w, h});
             where_[texture->instanceId()] = {static_cast<int>(p), page.entries.size() - 1};
             return &page.entries.back();
         }
-        // Full: room comes back only when pictures placed earlier are gone.
-        if (!DropTheDead()) break;
-    }
-    return nullptr;
+        return nullptr;
+    };
+    if (const Entry* e = place(false)) return e;
+    // Before a page grows or another is begun, the room of pictures that are gone is taken back (a
+    // glyph texture that grew leaves its smaller self behind).
+    DropTheDead();
+    return place(true);
 }
 
 void UiAtlas::Apply(UiDrawList& list) {
@@ -96,8 +113,6 @@ void UiAtlas::Apply(UiDrawList& list) {
     }
 
     remapped_.assign(list.vertices.size(), 0);
-    const float pw = static_cast<float>(kPageWidth), ph = static_cast<float>(kPageHeight);
-    const float whiteU = (kBorder + kWhiteSize * 0.5f) / pw, whiteV = (kBorder + kWhiteSize * 0.5f) / ph;
     std::vector<UiDrawCommand> out;
     out.reserve(list.commands.size());
     for (UiDrawCommand& c : list.commands) {
@@ -113,6 +128,8 @@ void UiAtlas::Apply(UiDrawList& list) {
             page = e->page;
         }
         if (page >= 0) {
+            const float pw = static_cast<float>(pageWidth(page)), ph = static_cast<float>(pageHeight(page));
+            const float white = kBorder + kWhiteSize * 0.5f;
             for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
                 const uint32_t k = list.indices[i];
                 if (remapped_[k]) continue;
@@ -122,8 +139,8 @@ void UiAtlas::Apply(UiDrawList& list) {
                     v.u = (static_cast<float>(e->x) + v.u * static_cast<float>(e->width)) / pw;
                     v.v = (static_cast<float>(e->y) + v.v * static_cast<float>(e->height)) / ph;
                 } else {
-                    v.u = whiteU;
-                    v.v = whiteV;
+                    v.u = white / pw;
+                    v.v = white / ph;
                 }
             }
             c.texture.reset();

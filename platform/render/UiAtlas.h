@@ -6,6 +6,9 @@
 // patch of it, neighbours on one page merged); a backend copies the pictures into its own page
 // textures, again whenever a picture's version changes. Both backends count the same calls.
 //
+// A page starts small and grows (wider, then taller, to its largest) as pictures come, so an
+// interface of a few captions holds a few megabytes of pages, not a whole page's worth.
+//
 // Each picture sits inside a one-pixel border repeating its edge, so filtering at its edge reads
 // what a clamped texture of its own would. Pictures too big for a page, drawn with coordinates
 // outside 0..1, or arriving when the pages are full stay on their own textures.
@@ -23,6 +26,8 @@ class UiDrawList;
 
 class UiAtlas {
 public:
+    // The size a page starts at, and the largest it grows to.
+    static constexpr int kFirstPageSize = 1024;
     static constexpr int kPageWidth = 4096;
     static constexpr int kPageHeight = 2048;
     static constexpr int kMaxPages = 2;
@@ -41,6 +46,9 @@ public:
     void Apply(UiDrawList& list);
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
+    // A page's size in pixels now (its pictures keep their pixels as it grows).
+    int pageWidth(int page) const { return pages_[static_cast<size_t>(page)].width; }
+    int pageHeight(int page) const { return pages_[static_cast<size_t>(page)].height; }
     // What page `page` holds.
     const std::vector<Entry>& entries(int page) const { return pages_[static_cast<size_t>(page)].entries; }
     // Changes when the pages are cleared and filled again: a backend copies every picture anew.
@@ -51,13 +59,15 @@ private:
         int y = 0, height = 0, used = 0;
     };
     struct Page {
+        int width = kFirstPageSize, height = kFirstPageSize;
         std::vector<Shelf> shelves;
         int top = kWhiteSize + 2 * kBorder;  // the first free row above the shelves
         std::vector<Entry> entries;
     };
     // The picture's entry, placed now when it has none; nullptr when it stays on its own texture.
     const Entry* Place(const std::shared_ptr<Texture>& texture);
-    bool Reserve(Page& page, int w, int h, int& x, int& y);
+    // Room for w x h on the page, grown to make it when `grow` says so.
+    bool Reserve(Page& page, int w, int h, bool grow, int& x, int& y);
     // Empties the pages when pictures placed on them are gone; whether any were.
     bool DropTheDead();
 

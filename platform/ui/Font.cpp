@@ -14,6 +14,7 @@
 namespace engine {
 
 namespace {
+constexpr int kMaxAtlasWidth = 2048;
 constexpr int kMaxAtlasHeight = 4096;
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 }  // namespace
@@ -107,31 +108,56 @@ GlyphAtlas& Font::Atlas(int pixelSize) {
 // ------------------------------------------------------------------ atlas
 
 GlyphAtlas::GlyphAtlas(const Font& font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
-    int width = pixelSize <= 40 ? 512 : (pixelSize <= 100 ? 1024 : 2048);
-    texture_ = Texture::Create(width, std::min(kMaxAtlasHeight, std::max(128, pixelSize * 4)),
-                               "Glyphs " + font.name() + " " + std::to_string(pixelSize));
+    // Small at first, about a line of the size's glyphs, and grown as glyphs come: a size is used
+    // by a few captions, so most of its alphabet is never drawn, and each pixel here is also a
+    // pixel of the interface's atlas pages.
+    int width = 64, height = 32;
+    while (width < std::min(kMaxAtlasWidth, pixelSize * 4)) width *= 2;
+    while (height < std::min(kMaxAtlasHeight, pixelSize + pixelSize / 2)) height *= 2;
+    texture_ = Texture::Create(width, height, "Glyphs " + font.name() + " " + std::to_string(pixelSize));
     texture_->alphaOnly = true;
 }
 
+void GlyphAtlas::Grow(bool wider) {
+    // The old pixels keep their places, and so do the glyphs placed on them.
+    const int width = texture_->width(), height = texture_->height();
+    const int w = wider ? width * 2 : width, h = wider ? height : height * 2;
+    auto grown = Texture::Create(w, h, texture_->name());
+    grown->alphaOnly = true;
+    grown->filter = texture_->filter;
+    auto& dst = grown->mutablePixels();
+    const auto& src = texture_->pixels();
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y)
+        std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                    dst.begin() + static_cast<std::ptrdiff_t>(y * static_cast<size_t>(w) * 4));
+    texture_ = grown;
+}
+
 bool GlyphAtlas::Reserve(int w, int h, int& x, int& y) {
-    const int width = texture_->width();
-    if (w > width) return false;
-    if (shelfX_ + w > width) {
-        shelfY_ += shelfHeight_;
-        shelfX_ = 0;
-        shelfHeight_ = 0;
-    }
-    while (shelfY_ + h > texture_->height()) {
-        if (texture_->height() >= kMaxAtlasHeight) return false;
-        // A taller texture with the old rows at the bottom: placed glyphs keep their pixels.
-        auto grown =
-            Texture::Create(width, std::min(kMaxAtlasHeight, texture_->height() * 2), texture_->name());
-        grown->alphaOnly = true;
-        grown->filter = texture_->filter;
-        auto& dst = grown->mutablePixels();
-        const auto& src = texture_->pixels();
-        std::copy(src.begin(), src.end(), dst.begin());
-        texture_ = grown;
+    if (w > kMaxAtlasWidth || h > kMaxAtlasHeight) return false;
+    for (;;) {
+        const int width = texture_->width(), height = texture_->height();
+        const bool roomAcross = shelfX_ + w <= width;
+        if (roomAcross && shelfY_ + h <= height) break;
+        if (roomAcross) {
+            // Too tall for the rows left.
+            if (height >= kMaxAtlasHeight) return false;
+            Grow(false);
+        } else if (width < kMaxAtlasWidth && width <= height) {
+            // Wider first, while no wider than tall: the shelf goes on, and later ones are longer.
+            Grow(true);
+        } else if (shelfX_ > 0 && shelfY_ + shelfHeight_ + h <= height) {
+            shelfY_ += shelfHeight_;
+            shelfX_ = 0;
+            shelfHeight_ = 0;
+        } else if (height < kMaxAtlasHeight) {
+            Grow(false);
+        } else if (width < kMaxAtlasWidth) {
+            Grow(true);
+        } else {
+            return false;
+        }
     }
     x = shelfX_;
     y = shelfY_;

@@ -1,8 +1,8 @@
 #pragma once
 // A TrueType face (through stb_truetype) and its glyph atlases: one alpha-only texture per pixel
 // size, filled with glyphs (and the grown shapes outlines are drawn with) as text first asks for
-// them. Faces are loaded once per process and shared; the interface's labels use DejaVu Sans,
-// regular and bold.
+// them, and grown (wider, then taller) as they come. Faces are loaded once per process and shared; the
+// interface's labels use DejaVu Sans, regular and bold.
 
 #include <cstdint>
 #include <map>
@@ -54,6 +54,8 @@ private:
     // Eighths of a pixel, within the range Outlined takes.
     int Steps(float width) const;
     bool Reserve(int w, int h, int& x, int& y);
+    // A texture twice as wide or twice as tall, with the glyphs where they were.
+    void Grow(bool wider);
     const Font& font_;
     int pixelSize_;
     std::shared_ptr<Texture> texture_;

@@ -27,6 +27,8 @@ namespace engine {
 namespace {
 constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
 constexpr GLsizei kInstanceStride = sizeof(InstanceData);
+// The most of an atlas copy's buffer kept from one copy to the next.
+constexpr size_t kKeptScratch = 256 * 1024;
 static_assert(sizeof(InstanceData) == 24 * sizeof(float), "instance data is uploaded as it is");
 static_assert(sizeof(DynamicVertex) == 9 * sizeof(float), "ribbon vertices are uploaded as they are");
 static_assert(sizeof(UiVertex) == 8 * sizeof(float), "interface vertices are uploaded as they are");
@@ -477,21 +479,27 @@ GLuint GlBackend::AtlasPageFor(const UiAtlas& atlas, int page) {
     if (atlasPages_.size() <= static_cast<size_t>(page)) atlasPages_.resize(static_cast<size_t>(page) + 1);
     GlAtlasPage& g = atlasPages_[static_cast<size_t>(page)];
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int w = atlas.pageWidth(page), h = atlas.pageHeight(page);
     if (!g.id) {
         glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kPageWidth, UiAtlas::kPageHeight, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, g.id);
+    }
+    // A page that grew is made again at its new size, every picture copied in anew.
+    if (g.width != w || g.height != h) {
+        g.width = w;
+        g.height = h;
+        g.copied.clear();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         const int white = UiAtlas::kWhiteSize + 2 * UiAtlas::kBorder;
         const std::vector<uint8_t> patch(static_cast<size_t>(white) * white * 4, 255);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, white, white, GL_RGBA, GL_UNSIGNED_BYTE, patch.data());
-    } else {
-        glBindTexture(GL_TEXTURE_2D, g.id);
     }
     if (g.generation != atlas.generation()) {
         g.generation = atlas.generation();
@@ -523,6 +531,8 @@ GLuint GlBackend::AtlasPageFor(const UiAtlas& atlas, int page) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, e.x - b, e.y - b, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE,
                         atlasScratch_.data());
     }
+    // The copy's buffer is not held past an icon's worth: a glyph texture's would stay for nothing.
+    if (atlasScratch_.capacity() > kKeptScratch) std::vector<uint8_t>().swap(atlasScratch_);
     return g.id;
 }
 

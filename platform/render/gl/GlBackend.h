@@ -158,6 +158,7 @@ private:
     std::unordered_map<uint64_t, GlTexture> textures_;
     struct GlAtlasPage {
         GLuint id = 0;
+        int width = 0, height = 0;  // the page's size when its texture was made
         uint64_t generation = 0;
         std::unordered_map<uint64_t, uint64_t> copied;  // picture id -> the version copied in
     };

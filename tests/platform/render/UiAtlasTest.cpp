@@ -9,8 +9,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kW = UiAtlas::kPageWidth, kH = UiAtlas::kPageHeight;
-
 TEST(UiAtlas, PicturesAndPlainColoursDrawFromOnePageAtTheirOwnPixels) {
     Engine engine;
     UiAtlas atlas;
@@ -38,7 +36,8 @@ TEST(UiAtlas, PicturesAndPlainColoursDrawFromOnePageAtTheirOwnPixels) {
     EXPECT_TRUE(a.x + a.width + border <= b.x - border || b.x + b.width + border <= a.x - border ||
                 a.y + a.height + border <= b.y - border || b.y + b.height + border <= a.y - border);
 
-    // Corners of the quads (bottom left, top right) on the page.
+    // Corners of the quads (bottom left, top right) on the page, at the size it has now.
+    const float kW = static_cast<float>(atlas.pageWidth(0)), kH = static_cast<float>(atlas.pageHeight(0));
     const auto& v = list.vertices;
     EXPECT_FLOAT_EQ(v[0].u, a.x / kW);
     EXPECT_FLOAT_EQ(v[2].v, (a.y + a.height) / kH);
@@ -62,6 +61,31 @@ TEST(UiAtlas, PicturesTooBigOrDrawnPastTheirEdgesKeepTheirOwnTexture) {
     EXPECT_EQ(list.vertices[2].u, 2) << "its coordinates as they were";
     EXPECT_EQ(list.commands[1].texture, huge);
     EXPECT_EQ(list.commands[2].atlasPage, 0);
+}
+
+TEST(UiAtlas, APageStartsSmallAndGrowsForMorePicturesWhichKeepTheirPixels) {
+    Engine engine;
+    UiAtlas atlas;
+    auto icon = Texture::Create(40, 40), wide = Texture::Create(1500, 300);
+    UiDrawList list;
+    list.AddRect({0, 0, 50, 50}, {0, 0, 1, 1}, Color::white(), icon);
+    atlas.Apply(list);
+    EXPECT_EQ(atlas.pageWidth(0), UiAtlas::kFirstPageSize);
+    EXPECT_EQ(atlas.pageHeight(0), UiAtlas::kFirstPageSize);
+    const UiAtlas::Entry placed = atlas.entries(0)[0];
+
+    list.Clear();
+    list.AddRect({0, 0, 50, 50}, {0, 0, 1, 1}, Color::white(), icon);
+    list.AddRect({0, 100, 50, 50}, {0, 0, 1, 1}, Color::white(), wide);
+    atlas.Apply(list);
+    ASSERT_EQ(list.commands.size(), 1u) << "both on the one page, grown";
+    EXPECT_EQ(atlas.pageCount(), 1);
+    EXPECT_EQ(atlas.pageWidth(0), 2 * UiAtlas::kFirstPageSize);
+    EXPECT_EQ(atlas.entries(0)[0].x, placed.x);
+    EXPECT_EQ(atlas.entries(0)[0].y, placed.y);
+    // The texture coordinates follow the page's new size.
+    EXPECT_FLOAT_EQ(list.vertices[0].u,
+                    static_cast<float>(placed.x) / static_cast<float>(atlas.pageWidth(0)));
 }
 
 TEST(UiAtlas, FullPagesAreEmptiedWhenPicturesOnThemAreGoneAndFilledAgain) {

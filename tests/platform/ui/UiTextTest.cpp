@@ -226,6 +226,48 @@ TEST(UiTextOutline, TheGrownGlyphReachesTheWidthAllRoundAndIsBakedOncePerWidth) 
     EXPECT_EQ(atlas.Outlined(' ', 5).width, 0);
 }
 
+// A size's atlas starts about a line wide and grows as glyphs come, every glyph drawn so far
+// keeping its place and its pixels.
+TEST(UiTextAtlas, TheAtlasGrowsWithItsGlyphsAndKeepsThoseDrawnBefore) {
+    std::shared_ptr<Font> font = Font::Default(FontStyle::Normal);
+    ASSERT_TRUE(font && font->valid());
+    GlyphAtlas& atlas = font->Atlas(61);
+    const AtlasGlyph first = atlas.Get('W');
+    const int startWidth = atlas.texture()->width(), startHeight = atlas.texture()->height();
+    EXPECT_LE(startWidth * startHeight, 256 * 128) << "a line's worth, not a page";
+    // The glyph's pixels, row by row.
+    auto pixels = [&](const AtlasGlyph& g) {
+        const auto& t = atlas.texture();
+        std::vector<uint8_t> out;
+        for (int y = g.y; y < g.y + g.height; ++y)
+            for (int x = g.x; x < g.x + g.width; ++x)
+                out.push_back(t->pixels()[(static_cast<size_t>(y) * t->width() + x) * 4 + 3]);
+        return out;
+    };
+    const std::vector<uint8_t> before = pixels(first);
+    std::vector<std::pair<int, AtlasGlyph>> drawn;
+    for (int c = 'a'; c <= 'z'; ++c) drawn.emplace_back(c, atlas.Outlined(c, 4));
+    for (int c = 'A'; c <= 'Z'; ++c) drawn.emplace_back(c, atlas.Get(c));
+    EXPECT_GT(atlas.texture()->width() * atlas.texture()->height(), startWidth * startHeight);
+    EXPECT_LE(atlas.texture()->width(), 2048);
+    EXPECT_EQ(pixels(atlas.Get('W')), before);
+    EXPECT_EQ(atlas.Get('W').x, first.x);
+    // None of them overlaps another, and each lies inside the texture.
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const AtlasGlyph& a = drawn[i].second;
+        ASSERT_GT(a.width, 0) << static_cast<char>(drawn[i].first);
+        EXPECT_LE(a.x + a.width, atlas.texture()->width());
+        EXPECT_LE(a.y + a.height, atlas.texture()->height());
+        for (size_t j = i + 1; j < drawn.size(); ++j) {
+            const AtlasGlyph& b = drawn[j].second;
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                               b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << static_cast<char>(drawn[i].first) << " and "
+                               << static_cast<char>(drawn[j].first);
+        }
+    }
+}
+
 TEST(UiTextDecode, Utf8DecodesAndMalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(DecodeUtf8("A\xC3\xA9\xE2\x82\xAC"), (std::vector<int>{'A', 0xE9, 0x20AC}));
     EXPECT_EQ(DecodeUtf8("\xF0\x9F\x8E\xAE"), (std::vector<int>{0x1F3AE}));
