@@ -137,7 +137,7 @@ float TopAt(const std::vector<TopPoint>& top, float s) {
 // A corner of the top edge: from the side (going up) over to the top, by a chamfer or a quarter
 // round. `side` is +1 at the outer edge, -1 at the inner one.
 void TopCorner(std::vector<ProfilePoint>& out, float r, float z, float size, bool rounded, int side,
-               bool upward) {
+               bool upward, int steps) {
     if (size <= 0) {
         out.push_back({r, z, false});
         return;
@@ -152,7 +152,7 @@ void TopCorner(std::vector<ProfilePoint>& out, float r, float z, float size, boo
         }
         return;
     }
-    const int n = 3;
+    const int n = std::max(1, steps);
     const float cr = r - side * size, cz = z - size;
     for (int i = 0; i <= n; ++i) {
         int k = upward ? i : n - i;
@@ -179,12 +179,12 @@ std::vector<ProfilePoint> Profile(const RingProfile& p) {
     if (bb > 0) out.push_back({ro, zOuterBottom + bb, false});
 
     const float zOut = TopAt(top, 1), zIn = TopAt(top, 0);
-    TopCorner(out, ro, zOut, corner, rounded, +1, true);
+    TopCorner(out, ro, zOut, corner, rounded, +1, true, p.cornerSteps);
     // The top, outer to inner, between the corners.
     const float sOut = 1 - corner / width, sIn = corner / width;
     for (auto it = top.rbegin(); it != top.rend(); ++it)
         if (it->s < sOut && it->s > sIn) out.push_back({rAt(it->s), it->z, it->smooth});
-    TopCorner(out, ri, zIn, corner, rounded, -1, false);
+    TopCorner(out, ri, zIn, corner, rounded, -1, false, p.cornerSteps);
     if (bb > 0) out.push_back({ri, -h + bb, false});
 
     // Drop repeated points (a corner of size 0 meeting a top point at the same place).
@@ -411,9 +411,17 @@ engine::CollisionMeshPtr RingSegmentHull(const RingProfile& p, int partCount, co
 PartMeshes MakeRingSegment(const RingProfile& p, int partCount, const std::string& name) {
     // The drawn part is made when a tower first shows or splats it: a level builds a few of the
     // shapes a scene holds. The hull is small, and is wanted as the part joins the physics.
+    // From afar: half the steps along the arc, and each rounded edge in one step; the outline and
+    // the light across it read the same at a floor's distance, for a third of the triangles.
+    RingProfile coarse = p;
+    coarse.arcSteps = std::max(2, (SweepOf(p, partCount).steps + 1) / 2);
+    coarse.cornerSteps = 1;
+    const std::string farName = name + "_Far";
     return {
         engine::Mesh::Deferred(name, [p, partCount, name] { return RingSegmentShape(p, partCount, name); }),
-        RingSegmentHull(p, partCount, name)};
+        RingSegmentHull(p, partCount, name), engine::Mesh::Deferred(farName, [coarse, partCount, farName] {
+            return RingSegmentShape(coarse, partCount, farName);
+        })};
 }
 
 std::shared_ptr<engine::Mesh> MakeStarMesh(float radius, const Vector3& worldTurnEuler) {

@@ -58,11 +58,14 @@ struct RingProfile {
     // Steps along the arc (0: chosen from the arc's width) and flat shading for a cut-gem look.
     int arcSteps = 0;
     bool faceted = false;
+    // Steps of each rounded edge across the profile.
+    int cornerSteps = 3;
 };
 
 struct PartMeshes {
     std::shared_ptr<engine::Mesh> render;  // two sub-meshes, normals, texture coordinates
     engine::CollisionMeshPtr collision;    // the sector as a plain slab, for a convex hull
+    std::shared_ptr<engine::Mesh> far;     // a coarser `render`, to draw from afar (same sub-meshes)
 };
 
 // One part of a ring of `partCount` parts (360 / partCount degrees minus the gap).

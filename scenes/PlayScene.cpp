@@ -55,6 +55,7 @@
 #include "scenes/MeshObjects.h"
 #include "scenes/Pages.h"
 #include "scenes/PlaySceneData.h"
+#include "scenes/TowerCover.h"
 #include "screens/InAppReviewManager.h"
 
 namespace spindle {
@@ -81,9 +82,19 @@ SceneObject* MakeStarTemplate(const PlaySceneData& d) {
     return star;
 }
 
+// How far along the camera's view the parts stay drawn in full: to the back of the second floor
+// under the ball, which the camera follows. Past that (the lower floors, and the hidden backs of
+// all but the top ones) a part is drawn in its coarser form.
+float FullDetailDepth(const PlaySceneData& d, float outerRadius) {
+    const Vector3 forward = (d.cameraLookAt - d.cameraPosition).normalized();
+    const Vector3 back = d.towerPosition + Vector3(0, -2 * d.offSide, outerRadius);
+    return Vector3::Dot(back - d.cameraPosition, forward);
+}
+
 // A figure template: the figure with its effect runner, and its one part.
 SceneObject* MakeFigureTemplate(const FigureTemplateData& f, SceneObject* starTemplate,
-                                const std::shared_ptr<engine::Texture>& trimShade, float pipeRadius) {
+                                const std::shared_ptr<engine::Texture>& trimShade, const PlaySceneData& d) {
+    const float pipeRadius = d.pipeRadius;
     SceneObject* figure = SceneObject::CreateTemplate(f.name);
     auto* manager = figure->AddComponent<FigureManager>();
     manager->partCnt = std::clamp(f.parts, 1, RoadManager::kMaskLength);
@@ -93,6 +104,7 @@ SceneObject* MakeFigureTemplate(const FigureTemplateData& f, SceneObject* starTe
     RingProfile profile = f.profile;
     profile.hubRadius = 0.96f * pipeRadius / kPartScale;
     PartMeshes meshes = MakeRingSegment(profile, manager->partCnt, f.name + "_Part");
+    meshes.render->SetFarForm(meshes.far, FullDetailDepth(d, profile.outerRadius * kPartScale));
     SceneObject* part = SceneObject::CreateTemplate("Part", figure);
     part->transform().SetLocalRotation(Quaternion::Euler(kPartTurn));
     part->transform().SetLocalScale({kPartScale, kPartScale, kPartScale});
@@ -132,7 +144,7 @@ void BuildPlayScene() {
     SceneObject* starTemplate = MakeStarTemplate(d);
     std::vector<engine::Ref<SceneObject>> figures;
     for (const FigureTemplateData& f : d.figures)
-        figures.emplace_back(MakeFigureTemplate(f, starTemplate, trimShade, d.pipeRadius));
+        figures.emplace_back(MakeFigureTemplate(f, starTemplate, trimShade, d));
     std::vector<engine::Ref<SceneObject>> rings;
     for (const FinishRingData& f : d.finishRings) rings.emplace_back(BuildFinishRingTemplate(f, d));
 
@@ -173,6 +185,7 @@ void BuildPlayScene() {
     MeshObject(pipe, MakePipe(d.pipeRadius, 40), {LitMaterial("Pipe", d.pipeColor)});
     SceneObject* parts = SceneObject::Create("TowerParts", tower);
     parts->AddComponent<RotationPartManage>()->speed = d.towerSpin;
+    parts->AddComponent<TowerCover>();
     auto* road = tower->AddComponent<RoadManager>();
     road->finishCircle = rings;
     road->pipeObj = pipe;

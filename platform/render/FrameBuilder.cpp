@@ -209,9 +209,13 @@ void FrameBuilder::CollectMeshes(RenderWorld& world, FramePlan& plan) {
         std::shared_ptr<Mesh> mesh = r->mesh();
         if (!mesh || mesh->vertexCount() == 0) continue;
         const Matrix4x4& model = r->transform().localToWorldMatrix();
+        if (r->HiddenFrom(camPos_, model)) continue;
         Bounds wb = TransformBounds(mesh->bounds(), model);
         if (!Visible(wb)) continue;
         float depth = Vector3::Dot(wb.center - camPos_, camForward_);
+        if (const std::shared_ptr<Mesh>& far = mesh->farForm();
+            far && depth > mesh->farDistance() && far->subMeshCount() == mesh->subMeshCount())
+            mesh = far;
         const int n = std::min(mesh->subMeshCount(), r->materialCount());
         for (int s = 0; s < n; ++s) {
             std::shared_ptr<Material> m = r->sharedMaterialAt(s);

@@ -9,6 +9,11 @@
 // deferred texture: a scene can hold the templates of every floor shape and pay only for those a
 // level builds.
 //
+// A mesh may carry a coarser form of itself for drawing from afar: the renderers draw it instead
+// wherever the object stands farther along the camera's view than the distance given with it (a
+// tower's lower floors, say). Only drawing reads it; whatever works on the mesh itself (physics,
+// decals projected onto it) keeps to the mesh.
+//
 // Winding: a triangle's front is the side from which its corners run clockwise, so its normal is
 // (b - a) x (c - a) in the engine's left-handed axes; back faces are culled unless the material
 // says otherwise.
@@ -83,6 +88,15 @@ public:
     void Clear(bool keepVertexLayout = true);
     bool hasColors() const { return Made().hasColors_; }
 
+    // The coarser form drawn beyond `distance` (world units along the camera's view), or none.
+    // It has the same sub-meshes, so each keeps its material.
+    void SetFarForm(std::shared_ptr<Mesh> far, float distance) {
+        far_ = std::move(far);
+        farDistance_ = distance;
+    }
+    const std::shared_ptr<Mesh>& farForm() const { return far_; }
+    float farDistance() const { return farDistance_; }
+
     // Bumped by every change; renderers upload again when it moves.
     uint64_t version() const { return Made().version_; }
 
@@ -104,6 +118,8 @@ private:
     bool hasColors_ = false;
     uint64_t version_ = 1;
     mutable Maker make_;
+    std::shared_ptr<Mesh> far_;
+    float farDistance_ = 0;
 };
 
 }  // namespace engine

@@ -1,13 +1,29 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/RenderWorld.h"
 
 namespace engine {
 
-MeshRenderer::MeshRenderer(const MeshRenderer& other) : ComponentT(other), filter_(other.filter_) {}
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : ComponentT(other), filter_(other.filter_), toward_(other.toward_), leastCos_(other.leastCos_) {}
+
+void MeshRenderer::ShowOnlyToward(const Vector3& localDirection, float spreadDegrees) {
+    toward_ = localDirection;
+    leastCos_ = -std::sin(std::clamp(spreadDegrees, 0.0f, 90.0f) * Mathf::Deg2Rad);
+}
+
+bool MeshRenderer::HiddenFrom(const Vector3& eye, const Matrix4x4& model) const {
+    if (toward_ == Vector3::zero()) return false;
+    const Vector3 toward = model.MultiplyVector(toward_);
+    const Vector3 toEye = eye - model.MultiplyPoint3x4(Vector3::zero());
+    const float lengths = toward.magnitude() * toEye.magnitude();
+    return lengths > 0 && Vector3::Dot(toward, toEye) < leastCos_ * lengths;
+}
 
 const std::vector<MeshRenderer*>& MeshRenderer::All() {
     return RenderWorld::Of(Engine::Current()).meshRenderers();

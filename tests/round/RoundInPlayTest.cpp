@@ -25,6 +25,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
 #include "progress/CoinCounter.h"
@@ -96,6 +97,46 @@ TEST(RoundInPlay, SmashedFloorsClimbInPitchAndTheLightHapticPassesOncePerTwentie
         EXPECT_TRUE(covered) << h.time;
     }
     EXPECT_LT(passes.size(), hits.size());  // floors 0.28 apart at 6 a second come closer than 0.05 s
+}
+
+// Seen from behind (across the axis from their middle) or from outside, for each of a floor's
+// parts: whether the renderer skips them there.
+struct Sides {
+    int hiddenFromBehind = 0, hiddenFromOutside = 0, parts = 0;
+};
+Sides SidesOf(const SceneObject* floor) {
+    Sides s;
+    for (const auto& part : floor->children()) {
+        const auto* renderer = part->GetComponent<MeshRenderer>();
+        if (!renderer || !part->GetComponent<FigurePartManager>()) continue;
+        const Transform& t = part->transform();
+        const Vector3 axis = t.position(), out = t.TransformDirection(Vector3::up()).normalized();
+        ++s.parts;
+        s.hiddenFromBehind += renderer->HiddenFrom(axis - out * 5 + Vector3(0, 2, 0), t.localToWorldMatrix());
+        s.hiddenFromOutside +=
+            renderer->HiddenFrom(axis + out * 5 + Vector3(0, 2, 0), t.localToWorldMatrix());
+    }
+    return s;
+}
+
+TEST(RoundInPlay, FloorsUnderAStandingFloorAreDrawnFromOutsideOnlyUntilTheFloorOverThemIsSmashed) {
+    Round r;
+    SceneObject* tower = r.game()->roadBuilderObj->partObj.get();
+    ASSERT_GE(tower->children().size(), 3u);
+    SceneObject* second = tower->children()[1];
+    const Sides top = SidesOf(tower->children()[0]), under = SidesOf(second);
+    ASSERT_GT(top.parts, 0);
+    EXPECT_EQ(top.hiddenFromBehind, 0) << "nothing covers the top floor";
+    EXPECT_EQ(under.hiddenFromBehind, under.parts);
+    EXPECT_EQ(under.hiddenFromOutside, 0);
+
+    r.Play();
+    r.Finger(true);
+    ASSERT_TRUE(r.RunUntil([&] { return r.game()->smashed() >= 1; }, 2));
+    r.Finger(false);
+    r.Frame();
+    EXPECT_EQ(SidesOf(second).hiddenFromBehind, 0) << "the floor over it is gone";
+    EXPECT_EQ(SidesOf(tower->children()[2]).hiddenFromBehind, SidesOf(tower->children()[2]).parts);
 }
 
 TEST(RoundInPlay, AFingerOnTheTowerUnderTheMenuStartsPlayAsThePlayButtonDoes) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -91,6 +92,56 @@ TEST_F(RenderBatchTest, HiddenOffScreenAndMaskedRenderersAreNotDrawn) {
     const auto& s = Frame();
     EXPECT_EQ(s.instances, 1);
     EXPECT_EQ(s.drawCalls, 1);
+}
+
+TEST_F(RenderBatchTest, AMeshsFarFormIsDrawnOnlyBeyondItsDistanceAndTheMeshItselfStays) {
+    // A cube whose far form is a single quad, for objects more than 25 units along the view.
+    auto fine = Primitives::Cube();
+    auto far = Mesh::Create("FarCube");
+    far->SetVertices({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}});
+    far->SetTriangles(std::vector<int>{0, 1, 2, 0, 2, 3});
+    fine->SetFarForm(far, 25);
+    auto mat = Material::Create();
+    SceneObject* nearOne = Primitives::CreateObject("near", fine, mat);  // 20 units along the view
+    SceneObject* farOne = Primitives::CreateObject("far", fine, mat);
+    farOne->transform().SetPosition({0, 0, 10});  // 30 units
+    const auto& s = Frame();
+    EXPECT_EQ(s.drawCalls, 2) << "each form its own call";
+    EXPECT_EQ(s.triangles, 12 + 2);
+    farOne->transform().SetPosition({0, 0, 4});  // 24 units: the cube again, one call for both
+    const auto& again = Frame();
+    EXPECT_EQ(again.drawCalls, 1);
+    EXPECT_EQ(again.triangles, 2 * 12);
+    EXPECT_EQ(nearOne->GetComponent<MeshRenderer>()->mesh(), fine) << "what the object holds is unchanged";
+}
+
+TEST_F(RenderBatchTest, AnObjectShownTowardOneSideIsNotDrawnWhileTheCameraStandsBehindIt) {
+    // The camera is at z = -20, looking along +z; the object at the origin shows its -x side,
+    // turned by the object's rotation.
+    SceneObject* o = Primitives::CreateObject("side", cube, Material::Create());
+    auto* r = o->GetComponent<MeshRenderer>();
+    r->ShowOnlyToward({-1, 0, 0}, 10);
+    struct Case {
+        float yaw;  // the object's turn about y, degrees
+        int instances;
+    };
+    // Its shown side makes 90 + yaw degrees with the way to the camera: shown within 100.
+    for (const Case& c : {Case{-90, 1}, Case{0, 1}, Case{5, 1}, Case{15, 0}, Case{90, 0}, Case{180, 1}}) {
+        o->transform().SetRotation(Quaternion::Euler(0, c.yaw, 0));
+        EXPECT_EQ(Frame().instances, c.instances) << "turned " << c.yaw;
+    }
+    r->ShowFromEverySide();
+    EXPECT_EQ(Frame().instances, 1);
+
+    // A copy keeps what it was made with.
+    r->ShowOnlyToward({1, 0, 0}, 0);
+    SceneObject* copy = Instantiate(o);
+    r->ShowFromEverySide();
+    o->transform().SetRotation(Quaternion::identity());
+    copy->transform().SetRotation(Quaternion::Euler(0, -90, 0));
+    EXPECT_EQ(Frame().instances, 1) << "the copy's +x turned away";
+    copy->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(Frame().instances, 2);
 }
 
 TEST_F(RenderBatchTest, TransparentMeshesAreSortedAndOnlyMatchingNeighboursMerge) {
