@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 #include "platform/audio/AudioClip.h"
@@ -30,6 +31,8 @@ AudioSystem::AudioSystem() : AudioSystem(Engine::Current()) {}
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine), backend_(std::make_unique<NullAudioBackend>()) {}
 
 AudioSystem::~AudioSystem() {
+    // A device still opening is waited for, so that it closes with the rest.
+    TakeDevice(true);
     for (auto& [id, v] : voices_)
         if (v.sounding) backend_->Stop(id);
     voices_.clear();
@@ -39,19 +42,38 @@ AudioSystem::~AudioSystem() {
 AudioSystem& AudioSystem::Install(Engine& engine, bool wantDevice) {
     AudioSystem* system = engine.GetSystem<AudioSystem>();
     if (!system) system = &engine.AddSystem<AudioSystem>(engine);
-    std::unique_ptr<AudioBackend> backend;
-    if (wantDevice) {
-        std::string why;
-        if (const DesktopBackends::Services* desktop = DesktopBackends::Load();
-            desktop && desktop->audioDevice)
-            backend = desktop->audioDevice(&why);
-        else
-            why = DesktopBackends::LoadError();
-        if (!backend) Log::Warning("audio: " + why + "; sound is off");
+    system->TakeDevice(true);
+    system->SetBackend(std::make_unique<NullAudioBackend>());
+    if (!wantDevice) return *system;
+    const DesktopBackends::Services* desktop = DesktopBackends::Load();
+    if (!desktop || !desktop->audioDevice) {
+        Log::Warning("audio: " + DesktopBackends::LoadError() + "; sound is off");
+        return *system;
     }
-    if (!backend) backend = std::make_unique<NullAudioBackend>();
-    system->SetBackend(std::move(backend));
+    // Opening a sound device takes a good part of a first window's wait (tens of milliseconds on
+    // a desktop): it opens on a thread of its own while the game starts on the silent backend,
+    // which keeps every voice's state, and takes over at the frame after it opened.
+    system->opening_ = std::async(std::launch::async, [open = desktop->audioDevice] {
+        OpenedDevice d;
+        d.backend = open(&d.why);
+        return d;
+    });
     return *system;
+}
+
+AudioBackend& AudioSystem::backend() {
+    TakeDevice(true);
+    return *backend_;
+}
+
+void AudioSystem::TakeDevice(bool wait) {
+    if (!opening_.valid()) return;
+    if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    OpenedDevice d = opening_.get();
+    if (d.backend)
+        SetBackend(std::move(d.backend));
+    else
+        Log::Warning("audio: " + d.why + "; sound is off");
 }
 
 AudioSystem& AudioSystem::Get() {
@@ -161,6 +183,7 @@ double AudioSystem::Position(VoiceId id) const {
 }
 
 void AudioSystem::LateStep(double) {
+    TakeDevice(false);
     const double now = Now();
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;

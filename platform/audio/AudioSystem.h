@@ -18,8 +18,10 @@
 //
 // Made on first use with the null backend; the application calls Install at start to choose.
 
+#include <future>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/EngineSystem.h"
@@ -40,8 +42,10 @@ public:
 
     // Chooses the output at start: the null backend unless `wantDevice` (the windowed game), then
     // OpenAL Soft on the default device (from the desktop module), falling back to null with one
-    // warning in the log when no device opens or the module cannot be opened. Returns the engine's
-    // audio system (made if needed).
+    // warning in the log when no device opens or the module cannot be opened. The device opens on
+    // a thread of its own: until it has, voices play on the null backend, and the frame after it
+    // opened they go on from where they are on the device. Returns the engine's audio system (made
+    // if needed).
     static AudioSystem& Install(Engine& engine, bool wantDevice);
     // The current engine's system, made on first use.
     static AudioSystem& Get();
@@ -50,7 +54,8 @@ public:
 
     // Replaces the output; voices already sounding continue on the new one where they are.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
-    AudioBackend& backend() const { return *backend_; }
+    // The output in use; a device still opening is waited for.
+    AudioBackend& backend();
 
     // Starts a voice of `clip` after `delay` seconds of game time (at once when 0 or less).
     // Returns 0, and plays nothing, for a missing or empty clip.
@@ -86,8 +91,16 @@ private:
     static bool Ended(const Voice& v, double now);
     const Voice* FindVoice(VoiceId id) const;
 
+    // Takes the device opened since Install, at once when `wait`, else only when it is ready.
+    void TakeDevice(bool wait);
+
+    struct OpenedDevice {
+        std::unique_ptr<AudioBackend> backend;
+        std::string why;  // when it could not open
+    };
     Engine& engine_;
     std::unique_ptr<AudioBackend> backend_;
+    std::future<OpenedDevice> opening_;
     std::map<VoiceId, Voice> voices_;  // ordered, so outputs start in request order
     VoiceId nextId_ = 1;
 };

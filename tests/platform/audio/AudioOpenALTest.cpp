@@ -262,6 +262,27 @@ TEST(AudioOpenAL, AStopFadesOutAndLoudSoundsTogetherAreHeldAtMinusOneDecibel) {
     EXPECT_NEAR(level(starts[7] + 0.05, starts[7] + 0.25), 0.5, 0.01);
 }
 
+TEST(AudioOpenAL, VoicesStartedWhileTheDeviceOpensGoOnOnItOnceItHas) {
+    testsupport::TempDir dir;
+    ChildResult child = RunInChild({{"ALSOFT_DRIVERS", "null"}}, dir.file("err.txt"), [] {
+        Engine e;
+        AudioSystem& audio = AudioSystem::Install(e, true);
+        // Played at once, before any frame took the device: a second's tone and a short blip.
+        AudioSource* tone = Source(Tone(440, 1.0), 1);
+        AudioSource* blip = Source(Tone(880, 0.02), 1);
+        tone->Play();
+        blip->Play();
+        e.Frame(0.05);
+        // Asking for the output waits for the device, which takes over the sounding voices: the
+        // tone sounds on, the blip (ended by now) is not started again.
+        auto* al = dynamic_cast<OpenALAudioBackend*>(&audio.backend());
+        if (!al) return 2;
+        if (blip->isPlaying() || !tone->isPlaying()) return 3;
+        return al->activeVoices() == 1 ? 0 : 4;
+    });
+    EXPECT_EQ(child.exitCode, 0) << child.err;
+}
+
 TEST(AudioOpenAL, NoDeviceFallsBackToNullWithOneWarningLine) {
     testsupport::TempDir dir;
     const std::string conf = dir.file("alsoft.conf");
