@@ -112,6 +112,10 @@ void UiAtlas::Apply(UiDrawList& list) {
         if (generation_ == before) break;
     }
 
+    held_.clear();
+    for (const UiDrawCommand& c : list.commands)
+        if (c.indexCount > 0 && Live(c.texture) && (held_.empty() || held_.back() != c.texture))
+            held_.push_back(c.texture);
     remapped_.assign(list.vertices.size(), 0);
     std::vector<UiDrawCommand> out;
     out.reserve(list.commands.size());

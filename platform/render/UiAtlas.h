@@ -73,6 +73,10 @@ private:
 
     std::vector<Page> pages_;
     std::unordered_map<uint64_t, std::pair<int, size_t>> where_;  // texture id -> page, entry index
+    // The pictures of the frame last applied, kept until the next: once drawn from a page a
+    // command holds none, and a picture that only the frame held (a glyph texture that grew while
+    // the frame was built leaves its smaller self to the captions before) must live until drawn.
+    std::vector<std::shared_ptr<Texture>> held_;
     uint64_t generation_ = 1;
     std::vector<uint8_t> remapped_;
 };

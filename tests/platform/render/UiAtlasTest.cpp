@@ -88,6 +88,20 @@ TEST(UiAtlas, APageStartsSmallAndGrowsForMorePicturesWhichKeepTheirPixels) {
                     static_cast<float>(placed.x) / static_cast<float>(atlas.pageWidth(0)));
 }
 
+TEST(UiAtlas, APictureOnlyTheFrameHoldsLivesUntilTheNextFrameIsApplied) {
+    Engine engine;
+    UiAtlas atlas;
+    UiDrawList list;
+    list.AddRect({0, 0, 50, 50}, {0, 0, 1, 1}, Color::white(), Texture::Create(8, 8));
+    atlas.Apply(list);
+    ASSERT_EQ(list.commands[0].atlasPage, 0);
+    EXPECT_FALSE(list.commands[0].texture);
+    EXPECT_TRUE(atlas.entries(0)[0].texture.lock()) << "a backend still copies it into its page";
+    UiDrawList next;
+    atlas.Apply(next);
+    EXPECT_FALSE(atlas.entries(0)[0].texture.lock());
+}
+
 TEST(UiAtlas, FullPagesAreEmptiedWhenPicturesOnThemAreGoneAndFilledAgain) {
     Engine engine;
     UiAtlas atlas;
