@@ -53,6 +53,7 @@ AudioSystem& AudioSystem::Install(Engine& engine, bool wantDevice) {
     // Opening a sound device takes a good part of a first window's wait (tens of milliseconds on
     // a desktop): it opens on a thread of its own while the game starts on the silent backend,
     // which keeps every voice's state, and takes over at the frame after it opened.
+    if (desktop->prepareAudioDevice) system->deviceSetUp_ = desktop->prepareAudioDevice();
     system->opening_ = std::async(std::launch::async, [open = desktop->audioDevice] {
         OpenedDevice d;
         d.backend = open(&d.why);
@@ -70,6 +71,7 @@ void AudioSystem::TakeDevice(bool wait) {
     if (!opening_.valid()) return;
     if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     OpenedDevice d = opening_.get();
+    deviceSetUp_.reset();
     if (d.backend)
         SetBackend(std::move(d.backend));
     else

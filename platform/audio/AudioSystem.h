@@ -100,6 +100,9 @@ private:
     };
     Engine& engine_;
     std::unique_ptr<AudioBackend> backend_;
+    // Made on the main thread before the open and let go there after it; declared before the
+    // open's future, so a system destroyed mid-open waits for the open, then lets it go.
+    std::shared_ptr<void> deviceSetUp_;
     std::future<OpenedDevice> opening_;
     std::map<VoiceId, Voice> voices_;  // ordered, so outputs start in request order
     VoiceId nextId_ = 1;

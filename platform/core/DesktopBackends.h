@@ -32,7 +32,11 @@ public:
         // (with one error logged) on failure.
         std::unique_ptr<RenderBackend> (*glBackend)(bool offscreenDriver,
                                                     const RenderWindowOptions& options) = nullptr;
-        // Sound on the default device; nullptr with the reason in *why when none opens.
+        // Sound on the default device; nullptr with the reason in *why when none opens. The open
+        // may run on any thread, between a set-up made on the main thread (what the device reads
+        // as it opens; it may touch the process's environment) and that set-up let go on the main
+        // thread once the open is over.
+        std::shared_ptr<void> (*prepareAudioDevice)() = nullptr;
         std::unique_ptr<AudioBackend> (*audioDevice)(std::string* why) = nullptr;
         // The network thread that runs web transfers.
         std::unique_ptr<WebWorker> (*webWorker)(MainThreadQueue& mainThread) = nullptr;

@@ -25,6 +25,7 @@ void RegisterDesktopBackends() {
     DesktopBackends::Services s;
     s.windowedLoop = RunWindowedLoop;
     s.glBackend = CreateGlBackend;
+    s.prepareAudioDevice = [] { return OpenALAudioBackend::PrepareOpen(); };
     s.audioDevice = [](std::string* why) -> std::unique_ptr<AudioBackend> {
         return OpenALAudioBackend::Open(why);
     };

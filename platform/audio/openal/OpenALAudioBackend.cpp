@@ -183,18 +183,19 @@ private:
 
 }  // namespace
 
+std::shared_ptr<void> OpenALAudioBackend::PrepareOpen() {
+    return std::make_shared<MixingPeriodConfig>();
+}
+
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Open(std::string* why) {
     ALCdevice* device = nullptr;
     std::string reason;
-    {
-        MixingPeriodConfig period;
-        if (std::getenv("ALSOFT_LOGLEVEL")) {
-            device = alcOpenDevice(nullptr);
-        } else {
-            StderrDiversion quiet;
-            device = alcOpenDevice(nullptr);
-            reason = SiftDeviceChatter(quiet.Restore());
-        }
+    if (std::getenv("ALSOFT_LOGLEVEL")) {
+        device = alcOpenDevice(nullptr);
+    } else {
+        StderrDiversion quiet;
+        device = alcOpenDevice(nullptr);
+        reason = SiftDeviceChatter(quiet.Restore());
     }
     if (!device) {
         if (why) *why = "no sound device could be opened" + (reason.empty() ? "" : " (" + reason + ")");

@@ -43,7 +43,12 @@ public:
     // fails (OpenAL Soft 1.19 does not fall back to a silent device by itself). The chatter that
     // the sound libraries print while probing devices is kept off stderr unless ALSOFT_LOGLEVEL
     // is set.
+    // The mixing period is set up beforehand (PrepareOpen): OpenAL Soft reads it from its
+    // configuration as the device opens, and pointing it at ours changes the process's
+    // environment, which only the main thread may do. So the set-up is made and let go on the
+    // main thread, around an Open that may run on any thread.
     static std::unique_ptr<OpenALAudioBackend> Open(std::string* why);
+    static std::shared_ptr<void> PrepareOpen();
     ~OpenALAudioBackend() override;
     OpenALAudioBackend(const OpenALAudioBackend&) = delete;
     OpenALAudioBackend& operator=(const OpenALAudioBackend&) = delete;
