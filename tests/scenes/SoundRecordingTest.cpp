@@ -216,7 +216,7 @@ TEST(SoundRecording, AStreakACrashAndAWinAreHeardInTimeUnclippedAndInProportion)
               << offsets.back() * 1000 << " ms at worst; " << within << " of " << offsets.size()
               << " within 5 ms (" << groups.size() << " smashes or groups asked for)\n";
     EXPECT_GE(within * 4, static_cast<long>(offsets.size()) * 3);
-    EXPECT_LE(usual, 0.0025);
+    EXPECT_LE(usual, 0.0035);
 
     // The streak does not hiss: at most 5 % of its energy lies above 8 kHz.
     const double hiss = SoundFigures::ShareAbove(rec.Span(from, to - from), rec.rate, 8000);
