@@ -164,7 +164,16 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
             PrintError(error);
             return 2;
         }
-        AudioSystem::Install(engine, windowed);
+        // A window's sound device opens on a thread of its own, once the window system is up (see
+        // RenderWindowOptions::onWindowSystemStarted); a run without a window has only the silent
+        // backend, at once.
+        bool audioInstalled = false;
+        auto installAudio = [&] {
+            if (audioInstalled) return;
+            audioInstalled = true;
+            AudioSystem::Install(engine, windowed);
+        };
+        if (!windowed) installAudio();
         InstallQualityLevels(engine);
         if (!options.remoteSettings.empty()) RemoteSettings::Instance().SetUrl(options.remoteSettings);
         engine.SubscribeAppEvents([](AppEvent e) {
@@ -228,6 +237,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         // progress: a recorded session replays to the same store whatever the window did).
         RenderSystem::WindowOptions window;
         window.profile = options.gl == "es" ? GlProfile::Es : GlProfile::Desktop;
+        window.onWindowSystemStarted = installAudio;
         if (windowed) {
             ctx.windowStateFile = WindowState::DefaultPath().value_or("");
             if (!ctx.windowStateFile.empty()) window.place = WindowState::Load(ctx.windowStateFile);
@@ -240,6 +250,7 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
                 offscreen->SetDrawOnDemand(true);
         }
         if (!RenderSystem::Get()) RenderSystem::Install(engine, RenderSystem::Backend::Null);
+        installAudio();  // when no window system came up
         InstallDeviceOverlay(engine);
         ctx.screenshot = [](const std::string& path) {
             RenderSystem* r = RenderSystem::Get();

@@ -43,6 +43,11 @@ struct RenderWindowOptions {
     GlProfile profile = GlProfile::Desktop;
     // Where a visible window reopens (the last launch's state); none: at its first size.
     std::optional<WindowState> place;
+    // Called once the window system is up, before the window opens: what may start a thread of
+    // its own starts here. Bringing the window system up may fork a helper process (the desktop
+    // bus's launcher), and a thread busy in the allocator at that moment would leave the child
+    // holding its lock.
+    std::function<void()> onWindowSystemStarted;
 };
 
 class RenderSystem : public EngineSystem {

@@ -122,6 +122,7 @@ bool GlBackend::Init(bool offscreenDriver, const RenderWindowOptions& options, G
         return false;
     }
     videoStarted_ = true;
+    if (options.onWindowSystemStarted) options.onWindowSystemStarted();
     // The first start keeps SDL's video and the GL driver loaded for the rest of the process:
     // windows come and go (tests open many), but unloading Mesa each time is slow and strands
     // memory it still holds.
