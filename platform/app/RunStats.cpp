@@ -36,15 +36,15 @@ double Mean(const std::vector<float>& v) {
 
 void RunStats::BeginFrame() {
     frameStart_ = SteadyClock::now();
-    if (frameMs_.empty()) firstStart_ = frameStart_;
+    if (frames_ == 0) firstStart_ = frameStart_;
 }
 
 void RunStats::EndFrame(Engine& engine) {
     lastEnd_ = SteadyClock::now();
-    if (frameMs_.empty()) firstGameTime_ = engine.clock().time - engine.clock().deltaTime;
+    if (frames_ == 0) firstGameTime_ = engine.clock().time - engine.clock().deltaTime;
     lastGameTime_ = engine.clock().time;
     const std::string& scene = engine.activeScene();
-    if (frameMs_.empty()) {
+    if (frames_ == 0) {
         scene_ = scene;
         sceneStart_ = frameStart_;
         sceneGameTime_ = firstGameTime_;
@@ -56,57 +56,68 @@ void RunStats::EndFrame(Engine& engine) {
         sceneStart_ = frameStart_;
         sceneGameTime_ = engine.clock().time - engine.clock().deltaTime;
     }
-    if (frameMs_.empty()) firstEnd_ = lastEnd_;
-    frameMs_.push_back(std::chrono::duration<float, std::milli>(lastEnd_ - frameStart_).count());
-    endSeconds_.push_back(std::chrono::duration<double>(lastEnd_ - firstStart_).count());
-    stepsBefore_.push_back(stepMs_.size());
-    if (PhysicsWorld* physics = engine.GetSystem<PhysicsWorld>()) {
-        const std::vector<float> steps = physics->TakeStepTimes();
-        stepMs_.insert(stepMs_.end(), steps.begin(), steps.end());
+    const int64_t index = frames_++;
+    const float ms = std::chrono::duration<float, std::milli>(lastEnd_ - frameStart_).count();
+    const double end = std::chrono::duration<double>(lastEnd_ - firstStart_).count();
+    if (index == 0) {
+        firstEnd_ = lastEnd_;
+        firstEndSeconds_ = end;
     }
+    lastEndSeconds_ = end;
+    if (afterFirstSecond_ < 0 && end >= 1.0) {
+        afterFirstSecond_ = index;
+        afterFirstSecondEnd_ = end;
+    }
+    frameMs_.Add(ms);
+    Recent& r = recent_[static_cast<size_t>(index) % kRecentFrames];
+    r.ms = ms;
+    r.endSeconds = end;
+    r.stepsBefore = steps_;
+    if (PhysicsWorld* physics = engine.GetSystem<PhysicsWorld>())
+        for (float step : physics->TakeStepTimes()) {
+            stepMs_.Add(step);
+            recentSteps_[steps_++ % recentSteps_.size()] = step;
+        }
     const RenderSystem* renderer = engine.GetSystem<RenderSystem>();
     const bool drawn = renderer && (renderer->backend() != RenderSystem::Backend::Null ||
-                                    (countDraws_ && frameMs_.size() % 60 == 1));
+                                    (countDraws_ && frames_ % 60 == 1));
     const RenderSystem::Stats counts = drawn ? renderer->lastFrame() : RenderSystem::Stats{};
-    drawCalls_.push_back(drawn ? counts.drawCalls : -1);
-    triangles_.push_back(drawn ? counts.triangles : -1);
+    r.drawCalls = drawn ? counts.drawCalls : -1;
+    r.triangles = drawn ? counts.triangles : -1;
+    if (drawn) {
+        drawCallSum_ += counts.drawCalls;
+        triangleSum_ += counts.triangles;
+        maxDrawCalls_ = std::max(maxDrawCalls_, counts.drawCalls);
+        ++drawCounted_;
+    }
 }
 
 RunStats::Summary RunStats::Summarize(size_t frames) const {
+    if (frames_ == 0) return {};
+    if (frames < static_cast<size_t>(frames_)) return SummarizeRecent(frames);
     Summary s;
-    const size_t n = std::min(frames, frameMs_.size());
-    if (n == 0) return s;
-    const size_t first = frameMs_.size() - n;
-    const std::vector<float> ms(frameMs_.begin() + static_cast<std::ptrdiff_t>(first), frameMs_.end());
-    s.frames = static_cast<int64_t>(n);
-    s.meanMs = Mean(ms);
-    s.p50Ms = Percentile(ms, 0.5);
-    s.p95Ms = Percentile(ms, 0.95);
-    s.p99Ms = Percentile(ms, 0.99);
-    s.maxMs = *std::max_element(ms.begin(), ms.end());
-    double calls = 0, tris = 0;
-    int counted = 0;
-    for (size_t i = first; i < frameMs_.size(); ++i) {
-        if (drawCalls_[i] < 0) continue;
-        calls += drawCalls_[i];
-        tris += triangles_[i];
-        s.maxDrawCalls = std::max(s.maxDrawCalls, drawCalls_[i]);
-        ++counted;
+    s.frames = frames_;
+    s.meanMs = frameMs_.mean();
+    s.p50Ms = frameMs_.Percentile(0.5);
+    s.p95Ms = frameMs_.Percentile(0.95);
+    s.p99Ms = frameMs_.Percentile(0.99);
+    s.maxMs = frameMs_.max();
+    s.drawCalls = drawCounted_ ? drawCallSum_ / drawCounted_ : 0;
+    s.triangles = drawCounted_ ? triangleSum_ / drawCounted_ : 0;
+    s.maxDrawCalls = maxDrawCalls_;
+    s.steps = static_cast<int64_t>(stepMs_.count());
+    s.stepMeanMs = stepMs_.mean();
+    s.stepP99Ms = stepMs_.Percentile(0.99);
+    // Frames per second of the wall clock between the ends of frames, the frames ending in the
+    // run's first second left out (when the run is longer than two).
+    int64_t from = 0;
+    double fromEnd = firstEndSeconds_;
+    if (lastEndSeconds_ > 2.0 && afterFirstSecond_ >= 0) {
+        from = afterFirstSecond_;
+        fromEnd = afterFirstSecondEnd_;
     }
-    s.drawCalls = counted ? calls / counted : 0;
-    s.triangles = counted ? tris / counted : 0;
-    const std::vector<float> steps(stepMs_.begin() + static_cast<std::ptrdiff_t>(stepsBefore_[first]),
-                                   stepMs_.end());
-    s.steps = static_cast<int64_t>(steps.size());
-    s.stepMeanMs = Mean(steps);
-    s.stepP99Ms = Percentile(steps, 0.99);
-    // Frames per second of the wall clock between the ends of frames: over the whole run, the
-    // frames ending in its first second left out (when the run is longer than that).
-    size_t from = first;
-    if (n == frameMs_.size() && endSeconds_.back() > 2.0)
-        while (endSeconds_[from] < 1.0) ++from;
-    const double span = endSeconds_.back() - endSeconds_[from];
-    s.fps = span > 0 ? static_cast<double>(frameMs_.size() - 1 - from) / span : 0;
+    const double span = lastEndSeconds_ - fromEnd;
+    s.fps = span > 0 ? static_cast<double>(frames_ - 1 - from) / span : 0;
     s.gameSeconds = lastGameTime_ - firstGameTime_;
     s.wallSeconds = std::chrono::duration<double>(lastEnd_ - firstStart_).count();
     if (!sceneBegins_) {
@@ -115,6 +126,50 @@ RunStats::Summary RunStats::Summarize(size_t frames) const {
         s.sceneWallSeconds = std::chrono::duration<double>(lastEnd_ - sceneStart_).count();
         s.sceneBegun = std::chrono::duration<double>(sceneStart_.time_since_epoch()).count();
     }
+    s.peakMB = PeakMemoryMB();
+    return s;
+}
+
+// The figures of the last frames, one by one from the ring.
+RunStats::Summary RunStats::SummarizeRecent(size_t frames) const {
+    Summary s;
+    const size_t n = std::min({frames, static_cast<size_t>(frames_), kRecentFrames});
+    if (n == 0) return s;
+    const uint64_t first = static_cast<uint64_t>(frames_) - n;
+    auto at = [&](uint64_t i) -> const Recent& { return recent_[i % kRecentFrames]; };
+    std::vector<float> ms;
+    ms.reserve(n);
+    double calls = 0, tris = 0;
+    int counted = 0;
+    for (uint64_t i = first; i < static_cast<uint64_t>(frames_); ++i) {
+        const Recent& r = at(i);
+        ms.push_back(r.ms);
+        if (r.drawCalls < 0) continue;
+        calls += r.drawCalls;
+        tris += r.triangles;
+        s.maxDrawCalls = std::max(s.maxDrawCalls, r.drawCalls);
+        ++counted;
+    }
+    s.frames = static_cast<int64_t>(n);
+    s.meanMs = Mean(ms);
+    s.p50Ms = Percentile(ms, 0.5);
+    s.p95Ms = Percentile(ms, 0.95);
+    s.p99Ms = Percentile(ms, 0.99);
+    s.maxMs = *std::max_element(ms.begin(), ms.end());
+    s.drawCalls = counted ? calls / counted : 0;
+    s.triangles = counted ? tris / counted : 0;
+    // The steps of those frames that the ring still holds.
+    const uint64_t stepsFrom =
+        std::max(at(first).stepsBefore, steps_ > recentSteps_.size() ? steps_ - recentSteps_.size() : 0);
+    std::vector<float> steps;
+    for (uint64_t i = stepsFrom; i < steps_; ++i) steps.push_back(recentSteps_[i % recentSteps_.size()]);
+    s.steps = static_cast<int64_t>(steps.size());
+    s.stepMeanMs = Mean(steps);
+    s.stepP99Ms = Percentile(steps, 0.99);
+    const double span = lastEndSeconds_ - at(first).endSeconds;
+    s.fps = span > 0 ? static_cast<double>(n - 1) / span : 0;
+    s.gameSeconds = lastGameTime_ - firstGameTime_;
+    s.wallSeconds = std::chrono::duration<double>(lastEnd_ - firstStart_).count();
     s.peakMB = PeakMemoryMB();
     return s;
 }
@@ -135,7 +190,7 @@ std::string RunStats::Report() const {
                   s.p99Ms, s.maxMs, s.drawCalls, s.maxDrawCalls, s.triangles, s.stepMeanMs, s.stepP99Ms,
                   static_cast<long long>(s.steps), s.peakMB);
     std::string out = buf;
-    if (!frameMs_.empty()) {
+    if (frames_ > 0) {
         // A window shows its first frame as that frame ends; a tool outside can set the stamp
         // against the moment it started the process.
         std::snprintf(buf, sizeof buf,
@@ -172,6 +227,17 @@ std::string RunStats::OverlayText() const {
 }
 
 double RunStats::PeakMemoryMB() {
+    // The kernel's high-water mark of this process's own memory map: made new at exec, where the
+    // resource count's maximum keeps that of the process the program was started from (a spawned
+    // child reads its parent's size there until it outgrows it).
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        long kb = -1;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+        std::fclose(f);
+        if (kb >= 0) return static_cast<double>(kb) / 1024.0;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux

@@ -5,12 +5,16 @@
 // the wall clock (the run's first second left out: the scene's start and its first pictures are
 // not the pace it keeps), the game time played against the wall time (over the whole run, and over
 // the scene it ended in from that scene's first frame, its building left out), and the process's
-// peak memory.
+// peak memory. What it keeps has a fixed size, however long the run: the whole run's times go into
+// histograms, and only the overlay's last frames are kept one by one.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/app/TimeHistogram.h"
 
 namespace engine {
 
@@ -41,25 +45,44 @@ public:
         double sceneGameSeconds = 0, sceneWallSeconds = 0, sceneBegun = 0;
         double peakMB = 0;
     };
-    // Over the last `frames` frames (all of them by default).
+    // Over the whole run, or over its last `frames` frames (at most kRecentFrames of them).
     Summary Summarize(size_t frames = SIZE_MAX) const;
+    static constexpr size_t kRecentFrames = 120;
     // The lines --stats prints at the end of a run.
     std::string Report() const;
     // The overlay's lines: the figures of the last 120 frames (two seconds at 60 a second).
     std::string OverlayText() const;
 
-    // The process's peak resident memory, in megabytes.
+    // The process's peak resident memory, in megabytes: its own, not what a process it was
+    // started from had when it began (which a spawned child's resource count carries over).
     static double PeakMemoryMB();
 
 private:
+    // One of the last frames, as the overlay reads it.
+    struct Recent {
+        float ms = 0;
+        double endSeconds = 0;  // from the first frame's start
+        int drawCalls = -1;     // -1 where not counted
+        int triangles = -1;
+        uint64_t stepsBefore = 0;  // steps recorded before the frame
+    };
+    Summary SummarizeRecent(size_t frames) const;
+
     bool countDraws_;
     std::chrono::steady_clock::time_point frameStart_, firstStart_, firstEnd_, lastEnd_;
-    std::vector<float> frameMs_;
-    std::vector<double> endSeconds_;  // each frame's end, from the first frame's start
-    std::vector<int> drawCalls_;      // per frame counted, -1 where not
-    std::vector<int> triangles_;
-    std::vector<float> stepMs_;
-    std::vector<size_t> stepsBefore_;  // steps recorded before each frame, to summarise the last ones
+    int64_t frames_ = 0;
+    TimeHistogram frameMs_, stepMs_;
+    // Draw counts over the frames that counted them.
+    double drawCallSum_ = 0, triangleSum_ = 0;
+    int drawCounted_ = 0, maxDrawCalls_ = 0;
+    // For the frames per second: the first frame's end, and the first frame that ended a second or
+    // more into the run (its index and end).
+    double firstEndSeconds_ = 0, lastEndSeconds_ = 0;
+    int64_t afterFirstSecond_ = -1;
+    double afterFirstSecondEnd_ = 0;
+    std::array<Recent, kRecentFrames> recent_{};  // a ring, by frame index
+    std::array<float, 1024> recentSteps_{};       // the last steps' times, a ring by step index
+    uint64_t steps_ = 0;
     double firstGameTime_ = 0, lastGameTime_ = 0;
     std::string scene_;         // the scene the last frame ended in
     bool sceneBegins_ = false;  // the scene changed in the last frame: the next is its first
