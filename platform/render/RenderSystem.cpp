@@ -122,8 +122,13 @@ bool RenderSystem::immediateModeWantsKeyboard() const {
 }
 
 const RenderSystem::Stats& RenderSystem::lastFrame() const {
+    counted_ = true;
     if (impl_ && !impl_->drawsFrames() && renderedFrame_ >= 0 && planFrame_ != renderedFrame_) BuildPlan();
     return plan_.stats;
+}
+
+bool RenderSystem::framesSeen() const {
+    return impl_ && (impl_->drawsFrames() || counted_);
 }
 
 void RenderSystem::BuildPlan() const {

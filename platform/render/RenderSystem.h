@@ -118,6 +118,10 @@ public:
     using Stats = FrameStats;  // drawCalls, triangles, instances
     // Counted by both backends, Null included (Dear ImGui's own calls are not counted).
     const Stats& lastFrame() const;
+    // Whether what frames show is seen at all: drawn by the backend, or counted (a headless
+    // renderer whose figures have been read). A headless run that never reads them shows nothing,
+    // and work that only makes pictures may be left out.
+    bool framesSeen() const;
     SDL_Window* window() const;
     // Dear ImGui is using the pointer or keyboard this frame: the game should not take that input.
     bool immediateModeWantsPointer() const;
@@ -138,6 +142,7 @@ private:
     mutable FrameBuilder builder_;
     mutable FramePlan plan_;
     mutable int64_t planFrame_ = -1;  // the frame the plan describes
+    mutable bool counted_ = false;    // lastFrame has been read
     int64_t renderedFrame_ = -1;      // the last frame Render ran in
     int64_t drawnFrame_ = -1;         // the last frame drawn on demand
     bool drawOnDemand_ = false;

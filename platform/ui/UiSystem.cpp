@@ -399,6 +399,8 @@ void UiSystem::TrackTransitions() {
 void UiSystem::TakeSnapshot(SceneObject& page, float seconds) {
     const SceneObject* parent = page.parent();
     if (!parent || !parent->activeInHierarchy() || !RootCanvasOf(page)) return;
+    // A snapshot is a picture only: a headless run that shows nothing needs none.
+    if (const RenderSystem* r = RenderSystem::Get(); r && !r->framesSeen()) return;
     // The page laid out and drawn as it stood, as if it were still switched on.
     std::vector<Entry> entries;
     std::vector<Graphic*> graphics;
