@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/render/RenderSystem.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PageTransition.h"
@@ -130,6 +131,22 @@ TEST_F(UiTransition, AClosedPagesSnapshotKeepsWhatItsMasksHid) {
     for (const UiVertex& v : fading.vertices)
         if (v.color.g > 0.9f && v.color.r > 0.4f && v.color.r < 0.6f) right = std::max(right, v.x);
     EXPECT_NEAR(right, 200, 0.5f);
+}
+
+// A headless renderer whose frames nobody reads shows nothing: a closing page leaves no picture
+// there, until its figures are read (as --stats does), when snapshots count again.
+TEST_F(UiTransition, AHeadlessRunThatShowsNothingKeepsNoSnapshot) {
+    RenderSystem* renderer = RenderSystem::Install(engine, RenderSystem::Backend::Null);
+    auto closeOnce = [&] {
+        page->SetActive(true);
+        for (int i = 0; i < 30; ++i) engine.Frame();
+        page->SetActive(false);
+        engine.Frame();
+        return ui().fadingSnapshots();
+    };
+    EXPECT_EQ(closeOnce(), 0);
+    renderer->lastFrame();
+    EXPECT_EQ(closeOnce(), 1);
 }
 
 }  // namespace
