@@ -24,6 +24,10 @@ namespace bench {
 struct GameRun {
     double seconds = 0;
     double endedAt = 0;  // when the process was seen to exit, in seconds of the steady clock
+    // The peak resident size as the process's resource count reads it. A spawned child starts
+    // from this process's own size there (the count survives the exec, and its first value is
+    // the memory map it was started with), so it says nothing of a child smaller than the
+    // benchmark: PeakOfChildKb measures the child's own.
     long maxRssKb = 0;
     int exitCode = -1;
     std::string output;  // what it wrote on stdout
@@ -83,6 +87,23 @@ inline GameRun RunGame(const std::string& program, const std::vector<std::string
     r.output = text.str();
     std::filesystem::remove(out);
     return r;
+}
+
+// The peak resident size of the game's own process, in kilobytes, or -1: the game run under GNU
+// time, whose child begins from time's own small memory map rather than from this process's.
+inline long PeakOfChildKb(const std::string& program, const std::vector<std::string>& args,
+                          const std::vector<std::string>& env = {}) {
+    const std::string report =
+        (std::filesystem::temp_directory_path() / ("sc-bench-peak-" + std::to_string(getpid()) + ".txt"))
+            .string();
+    std::vector<std::string> timed{"-f", "%M", "-o", report, program};
+    timed.insert(timed.end(), args.begin(), args.end());
+    const GameRun r = RunGame("/usr/bin/time", timed, env);
+    long kb = -1;
+    std::ifstream in(report);
+    if (r.exitCode != 0 || !(in >> kb)) kb = -1;
+    std::filesystem::remove(report);
+    return kb;
 }
 
 // The game time of a --log file's last line ("6.533 L ..."): how long the run played.

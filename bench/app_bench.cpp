@@ -19,34 +19,46 @@
 
 namespace {
 
-// Start-up to the first frame, from a fresh data directory (nothing kept from an earlier run).
+// Start-up to the first frame, from a fresh data directory (nothing kept from an earlier run): the
+// wall time of the whole process, and its peak memory measured in the game's own process.
 void StartupToFirstFrame(benchmark::State& state, const std::vector<std::string>& extra) {
     bench::DataDir dir;
     std::vector<std::string> args{"--headless", "--frames", "1", "--seed", "1", "--data-dir", dir.str()};
     args.insert(args.end(), extra.begin(), extra.end());
-    long peak = 0;
+    // One run left out: the first start after a build reads the program from the disk.
+    bench::RunGame(SC_GAME_BINARY, args, dir.env());
+    std::vector<double> ms;
     for (auto _ : state) {
         dir.Reset();
         const bench::GameRun r = bench::RunGame(SC_GAME_BINARY, args, dir.env());
         if (r.exitCode != 0) state.SkipWithError("the game did not exit cleanly");
         state.SetIterationTime(r.seconds);
-        peak = std::max(peak, r.maxRssKb);
+        ms.push_back(r.seconds * 1000);
     }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) state.counters["median_ms"] = ms[ms.size() / 2];
+    long peak = 0;
+    for (int i = 0; i < 3; ++i) {
+        dir.Reset();
+        peak = std::max(peak, bench::PeakOfChildKb(SC_GAME_BINARY, args, dir.env()));
+    }
+    if (peak <= 0) state.SkipWithError("no peak memory read (is GNU time installed?)");
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
 
 void BM_StartupLoadingScene(benchmark::State& state) {
     StartupToFirstFrame(state, {});
 }
-// Figures to reach: under 100 ms, peak memory under 80 MB.
-void BM_StartupPlayScene_target_under100ms_under80MB(benchmark::State& state) {
+// Figures to reach: the whole process under 6 ms, its peak memory under 16 MB.
+void BM_StartupPlayScene_target_under6ms_under16MB(benchmark::State& state) {
     StartupToFirstFrame(state, {"--scene", "Play"});
 }
-BENCHMARK(BM_StartupLoadingScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartupPlayScene_target_under100ms_under80MB)
+// Medians of many short runs: one process's start moves with what else the machine is doing.
+BENCHMARK(BM_StartupLoadingScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_StartupPlayScene_target_under6ms_under16MB)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(40);
 
 // Figure to reach: under 60 draw calls a frame in windowed mode (the most of 60 frames). The null
 // backend counts exactly what the GL backend would draw from the same batching.

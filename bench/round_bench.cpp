@@ -24,6 +24,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "scenes/PlayScene.h"
 #include "screens/MainPageManager.h"
+#include "tests/support/PinnedLayouts.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ double Percentile(std::vector<double> v, double p) {
 // one "Play" scene, as they do in the game, after one round left out of the figures: a scene's
 // first seconds carry its start-up (the advert networks' first loads, the first smash's
 // singletons, the registers growing to their working size), which the start-up figure counts.
-void BM_RoundFrame200_target_medianUnder25us_p99Under60us(benchmark::State& state) {
+void BM_RoundFrame200_target_medianUnder15us_p99Under40us(benchmark::State& state) {
     std::vector<double> frames;
     frames.reserve(1 << 16);
     constexpr int kLevel = 500;  // far past the first layouts: 200 floors
@@ -112,25 +113,27 @@ void BM_IdlePlayFrame_target_under15us(benchmark::State& state) {
 }
 BENCHMARK(BM_IdlePlayFrame_target_under15us)->Arg(1)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-// Autoplayed levels (the argument), from a fresh store: the game time played over the wall time of
-// the whole process, start-up and exit included, run as `make run` runs it headless (no --stats,
+// Autoplayed levels, from a fresh store, on the tests' pinned layouts (the game's own are retuned
+// for difficulty, which would move the figure): the game time played over the wall time of the
+// whole process, start-up and exit included, run as `make run` runs it headless (no --stats,
 // whose draw counting would add its own work). The game time is the last log line's.
-void BM_Autoplay_target_over500x(benchmark::State& state) {
-    const int levels = static_cast<int>(state.range(0));
+void Autoplay(benchmark::State& state, int levels) {
     bench::DataDir dir;
+    testsupport::TempDir resources;
+    const std::vector<std::string> env{testsupport::PinnedResources(resources)};
     const std::string log = dir.str() + "/run.log";
     auto play = [&] {
         dir.Reset();
         return bench::RunGame(SC_GAME_BINARY,
                               {"--headless", "--autoplay", "--autoplay-levels", std::to_string(levels),
                                "--seed", "7", "--log", log, "--data-dir", dir.str()},
-                              dir.env());
+                              dir.env(env));
     };
     // One run left out: the first start after a build reads the program and its libraries from
     // the disk, which the game's own figure is not about.
     play();
+    std::vector<double> ratios;
     double game = 0, real = 0;
-    int runs = 0;
     for (auto _ : state) {
         const bench::GameRun r = play();
         const std::optional<double> played = bench::LastLogTime(log);
@@ -138,18 +141,55 @@ void BM_Autoplay_target_over500x(benchmark::State& state) {
             state.SkipWithError("the autoplayed run did not finish its rounds");
             return;
         }
+        state.SetIterationTime(r.seconds);
         game += *played;
         real += r.seconds;
-        ++runs;
+        ratios.push_back(*played / r.seconds);
     }
-    state.counters["game_s"] = game / runs;
-    state.counters["real_ms"] = 1000 * real / runs;
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["game_s"] = game / static_cast<double>(ratios.size());
+    state.counters["real_ms"] = 1000 * real / static_cast<double>(ratios.size());
     state.counters["x_realtime"] = game / real;
+    state.counters["median_x"] = ratios[ratios.size() / 2];
+}
+void BM_Autoplay1Level_target_over600x(benchmark::State& state) {
+    Autoplay(state, 1);
+}
+void BM_Autoplay5Levels_target_over700x(benchmark::State& state) {
+    Autoplay(state, 5);
+}
+
+// A thousand autoplayed levels with --stats: the run's own peak memory (as its report reads it, the
+// game's own process) at a hundred levels and at a thousand. The figures kept for --stats must not
+// grow with the run.
+void BM_StatsOver1000Levels_target_flatUnder25MB(benchmark::State& state) {
+    bench::DataDir dir;
+    testsupport::TempDir resources;
+    const std::vector<std::string> env{testsupport::PinnedResources(resources)};
+    auto peak = [&](int levels) {
+        dir.Reset();
+        const bench::GameRun r =
+            bench::RunGame(SC_GAME_BINARY,
+                           {"--headless", "--autoplay", "--autoplay-levels", std::to_string(levels), "--seed",
+                            "7", "--stats", "--data-dir", dir.str()},
+                           dir.env(env));
+        return r.exitCode == 0 ? r.Stat("peak memory").value_or(-1) : -1;
+    };
+    double hundred = 0, thousand = 0;
+    for (auto _ : state) {
+        hundred = peak(100);
+        thousand = peak(1000);
+    }
+    if (hundred <= 0 || thousand <= 0) state.SkipWithError("a run with --stats did not finish");
+    state.counters["peak_MB_100_levels"] = hundred;
+    state.counters["peak_MB_1000_levels"] = thousand;
 }
 
 }  // namespace
 
-BENCHMARK(BM_RoundFrame200_target_medianUnder25us_p99Under60us)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_Autoplay_target_over500x)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_RoundFrame200_target_medianUnder15us_p99Under40us)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_Autoplay1Level_target_over600x)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_Autoplay5Levels_target_over700x)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_StatsOver1000Levels_target_flatUnder25MB)->Unit(benchmark::kSecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -18,6 +18,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev xvfb xauth sox desktop-file-utils
   # the package checked as Debian checks its own, its AppStream data; windows under a window manager
   lintian appstream openbox xdotool x11-utils
+  # GNU time: the benchmarks read a child's own peak memory through it
+  time
   # fuzzing (make fuzz): clang with libFuzzer; chattr (e2fsprogs) makes the read-only store of a test
   clang libclang-rt-14-dev e2fsprogs
 )
