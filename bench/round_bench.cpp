@@ -21,6 +21,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/ShootBallManager.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/store/PreferenceStore.h"
 #include "scenes/PlayScene.h"
 #include "screens/MainPageManager.h"
@@ -39,6 +40,8 @@ struct PlayWorld {
         engine::PreferenceStore::SetCurrent(&store);
         store.SetInt("curr_level", level);
         engine.RegisterScene("Play", spindle::BuildPlayScene);
+        // As a headless run of the game has it: a renderer that draws nothing.
+        engine::RenderSystem::Install(engine, engine::RenderSystem::Backend::Null);
         engine.LoadSceneNow("Play");
         engine.RunFrames(2);
         game = spindle::GameManager::Instance();

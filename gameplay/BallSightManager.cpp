@@ -33,6 +33,20 @@ bool Crosses(const engine::Bounds& box, const engine::Vector3& a, const engine::
     return true;
 }
 
+// The line of sight, for telling at little cost which points lie well away from it.
+struct Segment {
+    engine::Vector3 from, along;  // along: from the start to the end
+    float length2;
+    Segment(const engine::Vector3& a, const engine::Vector3& b)
+        : from(a), along(b - a), length2(along.sqrMagnitude()) {}
+    // Whether `p` lies within `radius` of the segment.
+    bool Near(const engine::Vector3& p, float radius) const {
+        const engine::Vector3 d = p - from;
+        const float t = length2 > 0 ? std::clamp(engine::Vector3::Dot(d, along) / length2, 0.0f, 1.0f) : 0.0f;
+        return (d - along * t).sqrMagnitude() <= radius * radius;
+    }
+};
+
 }  // namespace
 
 void BallSightManager::Update() {
@@ -45,13 +59,37 @@ void BallSightManager::Update() {
     // The line of sight stops short of the ball, so what touches it from behind never counts.
     const engine::Vector3 end = centre + (eye - centre).normalized() * (2 * ballRadius);
     const float step = fadeSpeed * engine::Time::unscaledDeltaTime();
+    // A part's world box, grown by the clearance, lies inside a cube round the part's origin, and
+    // the cube inside a sphere, found from the tower's matrix and the part's own local pose alone:
+    // most flying parts are far from the line of sight, and the sphere tells so without working out
+    // their own world matrices. The bound on how far the tower's matrix stretches is its linear
+    // part's Frobenius norm.
+    const Segment sight(eye, end);
+    const engine::Matrix4x4& towerMatrix = parts->transform().localToWorldMatrix();
+    float stretch2 = 0;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) stretch2 += towerMatrix(r, c) * towerMatrix(r, c);
+    const float stretch = std::sqrt(stretch2);
     for (const auto& child : parts->children()) {
         if (child->layer() != engine::LayerMask::kKilled) continue;
         auto* r = child->GetComponent<engine::MeshRenderer>();
         if (!r) continue;
-        engine::Bounds box = r->bounds();
-        box.extents += engine::Vector3(ballRadius, ballRadius, ballRadius);
-        const float want = Crosses(box, eye, end) ? faded : 1.0f;
+        const engine::Transform& t = child->transform();
+        const engine::Bounds local = r->localBounds();
+        const engine::Vector3& s = t.localScale();
+        const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        // The half size of the cube round the grown box, then the cube's corner, with room for
+        // rounding.
+        const float half =
+            stretch * scale * (local.center.magnitude() + local.extents.magnitude()) + ballRadius;
+        const float radius = 1.7321f * half * 1.001f + 1e-4f;
+        bool inWay = sight.Near(towerMatrix.MultiplyPoint3x4(t.localPosition()), radius);
+        if (inWay) {
+            engine::Bounds box = r->bounds();
+            box.extents += engine::Vector3(ballRadius, ballRadius, ballRadius);
+            inWay = Crosses(box, eye, end);
+        }
+        const float want = inWay ? faded : 1.0f;
         r->alpha = want < r->alpha ? std::max(want, r->alpha - step) : std::min(want, r->alpha + step);
     }
 }

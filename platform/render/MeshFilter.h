@@ -16,6 +16,8 @@ public:
     explicit MeshFilter(std::shared_ptr<Mesh> m) : mesh_(std::move(m)) {}
 
     std::shared_ptr<Mesh> sharedMesh() const { return mesh_ && mesh_->IsAlive() ? mesh_ : nullptr; }
+    // The same as a plain pointer, for readers that keep nothing (no count to change).
+    const Mesh* sharedMeshPointer() const { return mesh_ && mesh_->IsAlive() ? mesh_.get() : nullptr; }
     void SetSharedMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }
     // The same mesh as sharedMesh: holders never copy on access.
     std::shared_ptr<Mesh> mesh() const { return sharedMesh(); }

@@ -42,12 +42,14 @@ std::shared_ptr<Mesh> MeshRenderer::mesh() const {
 }
 
 Bounds MeshRenderer::localBounds() const {
-    auto m = mesh();
+    const MeshFilter* f = meshFilter();
+    const Mesh* m = f ? f->sharedMeshPointer() : nullptr;
     return m ? m->bounds() : Bounds();
 }
 
 Bounds MeshRenderer::bounds() const {
-    auto m = mesh();
+    const MeshFilter* f = meshFilter();
+    const Mesh* m = f ? f->sharedMeshPointer() : nullptr;
     if (!m) return Bounds(transform().position(), Vector3::zero());
     return TransformBounds(m->bounds(), transform().localToWorldMatrix());
 }
