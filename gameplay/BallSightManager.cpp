@@ -70,18 +70,32 @@ void BallSightManager::Update() {
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r) stretch2 += towerMatrix(r, c) * towerMatrix(r, c);
     const float stretch = std::sqrt(stretch2);
-    for (const auto& child : parts->children()) {
+    next_.clear();
+    size_t from = 0;  // where the last part was found among those watched
+    for (engine::SceneObject* child : parts->children()) {
         if (child->layer() != engine::LayerMask::kKilled) continue;
-        auto* r = child->GetComponent<engine::MeshRenderer>();
-        if (!r) continue;
+        size_t at = from;
+        while (at < watched_.size() && watched_[at].object.get() != child) ++at;
+        if (at < watched_.size()) {
+            next_.push_back(std::move(watched_[at]));
+            from = at + 1;
+        } else {
+            auto* renderer = child->GetComponent<engine::MeshRenderer>();
+            if (!renderer) continue;
+            const engine::Bounds local = renderer->localBounds();
+            next_.push_back({child, renderer, local.center.magnitude() + local.extents.magnitude()});
+        }
+        engine::MeshRenderer* r = next_.back().renderer.get();
+        if (!r) {
+            next_.pop_back();
+            continue;
+        }
         const engine::Transform& t = child->transform();
-        const engine::Bounds local = r->localBounds();
         const engine::Vector3& s = t.localScale();
         const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         // The half size of the cube round the grown box, then the cube's corner, with room for
         // rounding.
-        const float half =
-            stretch * scale * (local.center.magnitude() + local.extents.magnitude()) + ballRadius;
+        const float half = stretch * scale * next_.back().reach + ballRadius;
         const float radius = 1.7321f * half * 1.001f + 1e-4f;
         bool inWay = sight.Near(towerMatrix.MultiplyPoint3x4(t.localPosition()), radius);
         if (inWay) {
@@ -92,6 +106,7 @@ void BallSightManager::Update() {
         const float want = inWay ? faded : 1.0f;
         r->alpha = want < r->alpha ? std::max(want, r->alpha - step) : std::min(want, r->alpha + step);
     }
+    watched_.swap(next_);
 }
 
 }  // namespace spindle

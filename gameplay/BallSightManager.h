@@ -4,7 +4,10 @@
 // once they have passed. It watches only the parts that have left their floor, which fall free
 // beside the tower's floors under the tower's object.
 
+#include <vector>
+
 #include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace spindle {
 
@@ -17,6 +20,17 @@ public:
     float fadeSpeed = 8;       // alpha per second, in and out
 
     void Update() override;
+
+private:
+    // A part watched since it left its floor: its renderer, and how far its mesh reaches from its
+    // origin in its own space (the box's centre and corner), so that the frames of its flight look
+    // up neither again. Kept in the order of the tower's children.
+    struct Watched {
+        engine::Ref<engine::SceneObject> object;
+        engine::Ref<engine::MeshRenderer> renderer;
+        float reach = 0;
+    };
+    std::vector<Watched> watched_, next_;
 };
 
 }  // namespace spindle
