@@ -59,8 +59,8 @@ void BallSightManager::Update() {
     // The line of sight stops short of the ball, so what touches it from behind never counts.
     const engine::Vector3 end = centre + (eye - centre).normalized() * (2 * ballRadius);
     const float step = fadeSpeed * engine::Time::unscaledDeltaTime();
-    // A part's world box, grown by the clearance, lies inside a cube round the part's origin, and
-    // the cube inside a sphere, found from the tower's matrix and the part's own local pose alone:
+    // A part's world box, grown by the clearance, lies inside a cube round the box's centre, and the
+    // cube inside a sphere, found from the tower's matrix and the part's own local pose alone:
     // most flying parts are far from the line of sight, and the sphere tells so without working out
     // their own world matrices. The bound on how far the tower's matrix stretches is its linear
     // part's Frobenius norm.
@@ -83,21 +83,24 @@ void BallSightManager::Update() {
             auto* renderer = child->GetComponent<engine::MeshRenderer>();
             if (!renderer) continue;
             const engine::Bounds local = renderer->localBounds();
-            next_.push_back({child, renderer, local.center.magnitude() + local.extents.magnitude()});
+            next_.push_back({child, renderer, local.center, local.extents.magnitude()});
         }
         engine::MeshRenderer* r = next_.back().renderer.get();
         if (!r) {
             next_.pop_back();
             continue;
         }
+        const Watched& w = next_.back();
         const engine::Transform& t = child->transform();
         const engine::Vector3& s = t.localScale();
         const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-        // The half size of the cube round the grown box, then the cube's corner, with room for
-        // rounding.
-        const float half = stretch * scale * next_.back().reach + ballRadius;
-        const float radius = 1.7321f * half * 1.001f + 1e-4f;
-        bool inWay = sight.Near(towerMatrix.MultiplyPoint3x4(t.localPosition()), radius);
+        // The box's centre in the world, the half size of the cube round the grown box, then the
+        // cube's corner, with room for rounding.
+        const engine::Vector3 centre = towerMatrix.MultiplyPoint3x4(
+            t.localPosition() + t.localRotation() * engine::Vector3::Scale(s, w.centre));
+        const float half = stretch * scale * w.halfDiagonal + ballRadius;
+        const float radius = 1.7321f * half * 1.001f + 1e-3f;
+        bool inWay = sight.Near(centre, radius);
         if (inWay) {
             engine::Bounds box = r->bounds();
             box.extents += engine::Vector3(ballRadius, ballRadius, ballRadius);

@@ -22,13 +22,14 @@ public:
     void Update() override;
 
 private:
-    // A part watched since it left its floor: its renderer, and how far its mesh reaches from its
-    // origin in its own space (the box's centre and corner), so that the frames of its flight look
-    // up neither again. Kept in the order of the tower's children.
+    // A part watched since it left its floor: its renderer, and its mesh's box in its own space
+    // (the centre, and the half diagonal), so that the frames of its flight look up neither again.
+    // Kept in the order of the tower's children.
     struct Watched {
         engine::Ref<engine::SceneObject> object;
         engine::Ref<engine::MeshRenderer> renderer;
-        float reach = 0;
+        engine::Vector3 centre;
+        float halfDiagonal = 0;
     };
     std::vector<Watched> watched_, next_;
 };
