@@ -74,8 +74,9 @@ void BallSightManager::Update() {
     size_t from = 0;  // where the last part was found among those watched
     for (engine::SceneObject* child : parts->children()) {
         if (child->layer() != engine::LayerMask::kKilled) continue;
+        const uint64_t id = child->instanceId();
         size_t at = from;
-        while (at < watched_.size() && watched_[at].object.get() != child) ++at;
+        while (at < watched_.size() && (watched_[at].object != child || watched_[at].id != id)) ++at;
         if (at < watched_.size()) {
             next_.push_back(std::move(watched_[at]));
             from = at + 1;
@@ -83,14 +84,9 @@ void BallSightManager::Update() {
             auto* renderer = child->GetComponent<engine::MeshRenderer>();
             if (!renderer) continue;
             const engine::Bounds local = renderer->localBounds();
-            next_.push_back({child, renderer, local.center, local.extents.magnitude()});
+            next_.push_back({child, id, renderer, local.center, local.extents.magnitude(), renderer->alpha});
         }
-        engine::MeshRenderer* r = next_.back().renderer.get();
-        if (!r) {
-            next_.pop_back();
-            continue;
-        }
-        const Watched& w = next_.back();
+        Watched& w = next_.back();
         const engine::Transform& t = child->transform();
         const engine::Vector3& s = t.localScale();
         const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
@@ -101,13 +97,24 @@ void BallSightManager::Update() {
         const float half = stretch * scale * w.halfDiagonal + ballRadius;
         const float radius = 1.7321f * half * 1.001f + 1e-3f;
         bool inWay = sight.Near(centre, radius);
+        engine::MeshRenderer* r = nullptr;
         if (inWay) {
+            if (!(r = w.renderer.get())) {
+                next_.pop_back();
+                continue;
+            }
             engine::Bounds box = r->bounds();
             box.extents += engine::Vector3(ballRadius, ballRadius, ballRadius);
             inWay = Crosses(box, eye, end);
         }
         const float want = inWay ? faded : 1.0f;
-        r->alpha = want < r->alpha ? std::max(want, r->alpha - step) : std::min(want, r->alpha + step);
+        const float alpha = want < w.alpha ? std::max(want, w.alpha - step) : std::min(want, w.alpha + step);
+        if (alpha == w.alpha) continue;
+        if (!r && !(r = w.renderer.get())) {
+            next_.pop_back();
+            continue;
+        }
+        r->alpha = w.alpha = alpha;
     }
     watched_.swap(next_);
 }

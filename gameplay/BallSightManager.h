@@ -22,14 +22,18 @@ public:
     void Update() override;
 
 private:
-    // A part watched since it left its floor: its renderer, and its mesh's box in its own space
-    // (the centre, and the half diagonal), so that the frames of its flight look up neither again.
-    // Kept in the order of the tower's children.
+    // A part watched since it left its floor: its renderer, its mesh's box in its own space (the
+    // centre, and the half diagonal), and the alpha last given, so that the frames of its flight
+    // look up none of them again and touch the renderer only to change it. The object is known by
+    // its address and its instance id together (a new object may take a freed one's address). Kept
+    // in the order of the tower's children.
     struct Watched {
-        engine::Ref<engine::SceneObject> object;
+        const engine::SceneObject* object = nullptr;
+        uint64_t id = 0;
         engine::Ref<engine::MeshRenderer> renderer;
         engine::Vector3 centre;
         float halfDiagonal = 0;
+        float alpha = 1;
     };
     std::vector<Watched> watched_, next_;
 };
