@@ -36,13 +36,15 @@ bool Crosses(const engine::Bounds& box, const engine::Vector3& a, const engine::
 // The line of sight, for telling at little cost which points lie well away from it.
 struct Segment {
     engine::Vector3 from, along;  // along: from the start to the end
-    float length2;
-    Segment(const engine::Vector3& a, const engine::Vector3& b)
-        : from(a), along(b - a), length2(along.sqrMagnitude()) {}
+    float inverseLength2;
+    Segment(const engine::Vector3& a, const engine::Vector3& b) : from(a), along(b - a) {
+        const float length2 = along.sqrMagnitude();
+        inverseLength2 = length2 > 0 ? 1 / length2 : 0;
+    }
     // Whether `p` lies within `radius` of the segment.
     bool Near(const engine::Vector3& p, float radius) const {
         const engine::Vector3 d = p - from;
-        const float t = length2 > 0 ? std::clamp(engine::Vector3::Dot(d, along) / length2, 0.0f, 1.0f) : 0.0f;
+        const float t = std::clamp(engine::Vector3::Dot(d, along) * inverseLength2, 0.0f, 1.0f);
         return (d - along * t).sqrMagnitude() <= radius * radius;
     }
 };
@@ -74,9 +76,10 @@ void BallSightManager::Update() {
     size_t from = 0;  // where the last part was found among those watched
     for (engine::SceneObject* child : parts->children()) {
         if (child->layer() != engine::LayerMask::kKilled) continue;
-        const uint64_t id = child->instanceId();
         size_t at = from;
-        while (at < watched_.size() && (watched_[at].object != child || watched_[at].id != id)) ++at;
+        while (at < watched_.size() &&
+               (watched_[at].object != child || watched_[at].id != child->instanceId()))
+            ++at;
         if (at < watched_.size()) {
             next_.push_back(std::move(watched_[at]));
             from = at + 1;
@@ -84,19 +87,29 @@ void BallSightManager::Update() {
             auto* renderer = child->GetComponent<engine::MeshRenderer>();
             if (!renderer) continue;
             const engine::Bounds local = renderer->localBounds();
-            next_.push_back({child, id, renderer, local.center, local.extents.magnitude(), renderer->alpha});
+            Watched& w = next_.emplace_back();
+            w.object = child;
+            w.id = child->instanceId();
+            w.renderer = renderer;
+            w.centre = local.center;
+            w.halfDiagonal = local.extents.magnitude();
+            w.alpha = renderer->alpha;
         }
         Watched& w = next_.back();
         const engine::Transform& t = child->transform();
         const engine::Vector3& s = t.localScale();
-        const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-        // The box's centre in the world, the half size of the cube round the grown box, then the
-        // cube's corner, with room for rounding.
+        if (s != w.scale || stretch != w.stretch) {
+            // The half size of the cube round the grown box, then the cube's corner, with room for
+            // rounding.
+            w.scale = s;
+            w.stretch = stretch;
+            const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+            w.radius = 1.7321f * (stretch * scale * w.halfDiagonal + ballRadius) * 1.001f + 1e-3f;
+        }
+        // The box's centre in the world.
         const engine::Vector3 centre = towerMatrix.MultiplyPoint3x4(
             t.localPosition() + t.localRotation() * engine::Vector3::Scale(s, w.centre));
-        const float half = stretch * scale * w.halfDiagonal + ballRadius;
-        const float radius = 1.7321f * half * 1.001f + 1e-3f;
-        bool inWay = sight.Near(centre, radius);
+        bool inWay = sight.Near(centre, w.radius);
         engine::MeshRenderer* r = nullptr;
         if (inWay) {
             if (!(r = w.renderer.get())) {

@@ -34,6 +34,10 @@ private:
         engine::Vector3 centre;
         float halfDiagonal = 0;
         float alpha = 1;
+        // The sphere that holds its grown box round the box's centre, for its scale and the
+        // tower's stretch as they were when it was worked out.
+        engine::Vector3 scale{0, 0, 0};
+        float stretch = 0, radius = 0;
     };
     std::vector<Watched> watched_, next_;
 };

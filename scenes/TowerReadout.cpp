@@ -90,14 +90,13 @@ bool ReadTower(int floors, engine::TowerView& view) {
         f.index = static_cast<int>(std::lround(-o->transform().localPosition().y / offSide));
         const float half = engine::Mathf::PI / static_cast<float>(std::max(1, figure->partCnt));
         // A part's world turn, as its transform would work it out, without the rest of its world
-        // pose (the parts' own matrices are not otherwise needed in a frame).
+        // pose (the parts' own matrices are not otherwise needed in a frame); its angle from it
+        // when the reader asks.
         const engine::Quaternion floorTurn = o->transform().rotation();
         for (const auto& p : o->children()) {
             const FigurePartManager* part = p ? p->GetComponent<FigurePartManager>() : nullptr;
             if (!part) continue;
-            // A part's local y runs out along its middle.
-            const Vector3 middle = (floorTurn * p->transform().localRotation()).normalized() * Vector3::up();
-            f.parts.push_back({AngleOf(middle), half, part->IsWall()});
+            f.parts.push_back({half, part->IsWall(), floorTurn, p->transform().localRotation()});
         }
     }
     view.floors.resize(used);

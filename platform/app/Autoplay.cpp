@@ -226,7 +226,7 @@ private:
         if (j.misread) return false;
         for (const TowerPart& p : f.parts) {
             if (!p.wall) continue;
-            const float at = p.angle + view_.spin * t + j.error;
+            const float at = p.angle() + view_.spin * t + j.error;
             if (AngleApart(at, view_.ballAngle) < p.halfWidth + view_.ballHalfWidth + skill_.margin)
                 return true;
         }

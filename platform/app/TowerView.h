@@ -7,17 +7,39 @@
 // which a positive turn about y carries them, so a part at angle a now stands at a + spin * t after
 // t seconds.
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
 
 struct TowerPart {
-    float angle = 0;      // the middle of the part
+    TowerPart() = default;
+    TowerPart(float half, bool isWall, const Quaternion& floor, const Quaternion& own)
+        : halfWidth(half), wall(isWall), floorTurn(floor), ownTurn(own) {}
+
     float halfWidth = 0;  // half its span
     bool wall = false;    // a wall: it stops the driven ball, and kills it outside fire mode
+    // Its floor's world turn and its own turn on the floor: its local y runs out along its middle.
+    Quaternion floorTurn, ownTurn;
+
+    // The middle of the part, worked out when first asked for: a reader looks at a few floors of
+    // those it is given, and at their walls only.
+    float angle() const {
+        if (!angleKnown_) {
+            const Vector3 middle = (floorTurn * ownTurn).normalized() * Vector3::up();
+            angle_ = std::atan2(middle.x, middle.z);
+            angleKnown_ = true;
+        }
+        return angle_;
+    }
+
+private:
+    mutable float angle_ = 0;
+    mutable bool angleKnown_ = false;
 };
 
 struct TowerFloor {

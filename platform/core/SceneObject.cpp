@@ -9,7 +9,7 @@
 namespace engine {
 
 SceneObject::SceneObject(std::string name, bool live)
-    : Object(std::move(name)), transform_(this), live_(live) {}
+    : Object(std::move(name)), live_(live), transform_(this) {}
 
 SceneObject::~SceneObject() {
     // Children and components go with their object; the engine has already run their hooks.

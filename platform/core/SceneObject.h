@@ -140,16 +140,9 @@ private:
     void AttachComponent(std::unique_ptr<Component> c);
     void RefreshActiveInHierarchy();
 
-    Transform transform_;
-    // Adds an owned child at the end of the list, or takes one out of it (the caller then owns it).
-    void AdoptChild(std::unique_ptr<SceneObject> child);
-    std::unique_ptr<SceneObject> ReleaseChild(SceneObject* child);
-
-    SceneObject* parent_ = nullptr;
-    // Owned, in order. Plain pointers, so that taking one out of a long list (a tower sheds a
-    // smashed part every few frames from among hundreds) moves the rest as one block of memory.
-    std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    // The flags, the layer and the parent first, beside the object's id and just before its local
+    // pose: a walk over hundreds of objects (the smashed parts flying off a tower, moved every step
+    // and looked at every frame) then finds what it reads in two cache lines of each.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool live_ = false;
@@ -157,6 +150,16 @@ private:
     bool destroying_ = false;
     bool isStatic_ = false;
     int layer_ = 0;
+    SceneObject* parent_ = nullptr;
+    Transform transform_;
+    // Adds an owned child at the end of the list, or takes one out of it (the caller then owns it).
+    void AdoptChild(std::unique_ptr<SceneObject> child);
+    std::unique_ptr<SceneObject> ReleaseChild(SceneObject* child);
+
+    // Owned, in order. Plain pointers, so that taking one out of a long list (a tower sheds a
+    // smashed part every few frames from among hundreds) moves the rest as one block of memory.
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace engine

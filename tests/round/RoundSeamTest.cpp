@@ -75,14 +75,14 @@ TEST(RoundSeams, APressOnAnySeamEndsInASmashARestOrADeathAndTheBallKeepsToItsLin
             const TowerPart& a = parts[static_cast<size_t>(seam)];
             const TowerPart& b = parts[static_cast<size_t>((seam + 1) % kParts)];
             ASSERT_NE(a.wall, b.wall);
-            const float half = Wrap(b.angle - a.angle) / 2;
-            const float middle = a.angle + half;
+            const float half = Wrap(b.angle() - a.angle()) / 2;
+            const float middle = a.angle() + half;
             const float turn = Wrap(v.ballAngle - (middle + off));
             floor->transform().SetLocalRotation(Quaternion::Euler(0, sense * turn * Mathf::Rad2Deg, 0) *
                                                 floor->transform().localRotation());
             r.Frame();
             ASSERT_TRUE(ReadTower(2, v));
-            const float seamNow = v.floors[0].parts[static_cast<size_t>(seam)].angle + half;
+            const float seamNow = v.floors[0].parts[static_cast<size_t>(seam)].angle() + half;
             ASSERT_NEAR(Wrap(v.ballAngle - seamNow - off), 0, 1e-3f);
 
             // Held down, and kept down.
