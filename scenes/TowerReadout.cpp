@@ -86,17 +86,17 @@ bool ReadTower(int floors, engine::TowerView& view) {
         if (used == view.floors.size()) view.floors.emplace_back();
         engine::TowerFloor& f = view.floors[used++];
         f.parts.clear();
-        f.top = o->transform().position().y;
+        f.transform = &o->transform();
+        f.Forget();
         f.index = static_cast<int>(std::lround(-o->transform().localPosition().y / offSide));
         const float half = engine::Mathf::PI / static_cast<float>(std::max(1, figure->partCnt));
-        // A part's world turn, as its transform would work it out, without the rest of its world
-        // pose (the parts' own matrices are not otherwise needed in a frame); its angle from it
-        // when the reader asks.
-        const engine::Quaternion floorTurn = o->transform().rotation();
+        // A part's world turn is its floor's turn and its own, as its transform would work it out,
+        // without the rest of its world pose (the parts' own matrices are not otherwise needed in a
+        // frame).
         for (const auto& p : o->children()) {
             const FigurePartManager* part = p ? p->GetComponent<FigurePartManager>() : nullptr;
             if (!part) continue;
-            f.parts.push_back({half, part->IsWall(), floorTurn, p->transform().localRotation()});
+            f.parts.emplace_back(half, part->IsWall(), &o->transform(), p->transform().localRotation());
         }
     }
     view.floors.resize(used);

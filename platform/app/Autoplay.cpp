@@ -245,7 +245,7 @@ private:
         Reading r;
         const float speed = std::max(view_.speed, 1e-3f);
         for (const TowerFloor& f : view_.floors) {
-            const float t = delay + std::max(0.0f, view_.ballBottom - f.top) / speed;
+            const float t = delay + std::max(0.0f, view_.ballBottom - f.top()) / speed;
             if (t > reach) break;
             if (r.first == kInfinity) r.first = t;
             if (Deadly(f, t)) {

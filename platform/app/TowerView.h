@@ -11,26 +11,27 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
 
+// The floors and parts are read from their objects when first asked for, as a reader looks at a
+// few floors of those it is given, and at their walls only: a view is read in the frame it was
+// filled in, while the objects it names stand as they were.
 struct TowerPart {
     TowerPart() = default;
-    TowerPart(float half, bool isWall, const Quaternion& floor, const Quaternion& own)
-        : halfWidth(half), wall(isWall), floorTurn(floor), ownTurn(own) {}
+    TowerPart(float half, bool isWall, const Transform* floor, const Quaternion& own)
+        : halfWidth(half), wall(isWall), floor_(floor), ownTurn_(own) {}
 
     float halfWidth = 0;  // half its span
     bool wall = false;    // a wall: it stops the driven ball, and kills it outside fire mode
-    // Its floor's world turn and its own turn on the floor: its local y runs out along its middle.
-    Quaternion floorTurn, ownTurn;
 
-    // The middle of the part, worked out when first asked for: a reader looks at a few floors of
-    // those it is given, and at their walls only.
+    // The middle of the part: its local y runs out along it.
     float angle() const {
         if (!angleKnown_) {
-            const Vector3 middle = (floorTurn * ownTurn).normalized() * Vector3::up();
+            const Vector3 middle = (floor_->rotation() * ownTurn_).normalized() * Vector3::up();
             angle_ = std::atan2(middle.x, middle.z);
             angleKnown_ = true;
         }
@@ -38,14 +39,30 @@ struct TowerPart {
     }
 
 private:
+    const Transform* floor_ = nullptr;
+    Quaternion ownTurn_;  // its turn on the floor
     mutable float angle_ = 0;
     mutable bool angleKnown_ = false;
 };
 
 struct TowerFloor {
     int index = 0;  // the floor's number from the top of its tower, fixed while the round lasts
-    float top = 0;  // world height of its top surface
+    const Transform* transform = nullptr;
     std::vector<TowerPart> parts;
+
+    // World height of its top surface.
+    float top() const {
+        if (!topKnown_) {
+            top_ = transform->position().y;
+            topKnown_ = true;
+        }
+        return top_;
+    }
+    void Forget() { topKnown_ = false; }
+
+private:
+    mutable float top_ = 0;
+    mutable bool topKnown_ = false;
 };
 
 struct TowerView {
