@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -479,8 +480,19 @@ bool PreferenceStore::HasKey(const std::string& key) const {
 }
 
 void PreferenceStore::Put(const std::string& key, Value v) {
+    auto it = values_.find(key);
+    if (it != values_.end() && SameValue(it->second, v)) return;  // held already, saved or pending
     values_[key] = std::move(v);
     pending_.insert(key);
+}
+
+// Of one type and the same value; floats bit for bit (0 and -0, or two NaNs, are not the same
+// stored value).
+bool PreferenceStore::SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a))
+        return std::memcmp(f, &std::get<float>(b), sizeof(float)) == 0;
+    return a == b;
 }
 
 void PreferenceStore::SetInt(const std::string& key, int v) {

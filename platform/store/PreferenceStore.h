@@ -91,6 +91,7 @@ private:
     void Close();
     void MoveAside(const std::string& reason);
     void Put(const std::string& key, Value v);
+    static bool SameValue(const Value& a, const Value& b);
     // `slot`'s statement, prepared on first use and kept while the file is open: a round saves a
     // dozen times, and preparing costs more than the write.
     sqlite3_stmt* Prepared(sqlite3_stmt*& slot, const char* sql);
@@ -108,7 +109,9 @@ private:
     bool readOnly_ = false;
     bool inMemory_ = false;  // no file behind the values: an empty path, or a file that could not be made
     std::map<std::string, Value> values_;
-    std::set<std::string> pending_;  // keys written or deleted since the last save
+    // Keys written or deleted since the last save. Writing the value a key holds already changes
+    // nothing, so it leaves nothing to save (most writers save at once, many of them unchanged).
+    std::set<std::string> pending_;
 };
 
 // Static access to the current store, for game code.

@@ -37,6 +37,27 @@ TEST(PreferenceStoreTest, WritesArePendingUntilSaveAndReadsSeeThem) {
     EXPECT_FALSE(again.HasKey("lost"));
 }
 
+// Writing what a key holds already leaves nothing to save; another value, another type, or the
+// other zero does.
+TEST(PreferenceStoreTest, WritingTheValueAKeyHoldsLeavesNothingPending) {
+    testsupport::TempDir dir;
+    PreferenceStore s(dir.file("prefs.db"));
+    s.SetInt("curr_level", 4);
+    s.SetFloat("zero", 0.0f);
+    ASSERT_TRUE(s.Save());
+    s.SetInt("curr_level", 4);
+    s.SetFloat("zero", 0.0f);
+    EXPECT_FALSE(s.hasPendingWrites());
+    s.SetFloat("zero", -0.0f);
+    EXPECT_TRUE(s.hasPendingWrites());
+    ASSERT_TRUE(s.Save());
+    s.SetString("curr_level", "4");
+    EXPECT_TRUE(s.hasPendingWrites());
+    ASSERT_TRUE(s.Save());
+    PreferenceStore again(dir.file("prefs.db"));
+    EXPECT_EQ(again.GetString("curr_level"), "4");
+}
+
 TEST(PreferenceStoreTest, MissingKeysAndOtherTypesGiveTheDefault) {
     PreferenceStore s("");
     s.SetString("name", "x");
