@@ -61,19 +61,20 @@ void BallSightManager::Update() {
     // The line of sight stops short of the ball, so what touches it from behind never counts.
     const engine::Vector3 end = centre + (eye - centre).normalized() * (2 * ballRadius);
     const float step = fadeSpeed * engine::Time::unscaledDeltaTime();
-    // A part's world box, grown by the clearance, lies inside a cube round the box's centre, and the
-    // cube inside a sphere, found from the tower's matrix and the part's own local pose alone:
-    // most flying parts are far from the line of sight, and the sphere tells so without working out
-    // their own world matrices. The bound on how far the tower's matrix stretches is its linear
-    // part's Frobenius norm.
+    // A part's world box, grown by the clearance, lies inside a cube round the part's origin, and
+    // the cube inside a sphere, found from the tower's matrix and the part's own local position
+    // alone: most flying parts are far from the line of sight, and the sphere tells so without
+    // working out their own world matrices. The bound on how far the tower's matrix stretches is
+    // its linear part's Frobenius norm.
     const Segment sight(eye, end);
     const engine::Matrix4x4& towerMatrix = parts->transform().localToWorldMatrix();
     float stretch2 = 0;
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r) stretch2 += towerMatrix(r, c) * towerMatrix(r, c);
     const float stretch = std::sqrt(stretch2);
-    next_.clear();
-    size_t from = 0;  // where the last part was found among those watched
+    // The entries are matched to the children in order and kept in place: [0, kept) are this
+    // frame's, the rest still to be matched (or gone with their parts).
+    size_t kept = 0, from = 0;
     for (engine::SceneObject* child : parts->children()) {
         if (child->layer() != engine::LayerMask::kKilled) continue;
         size_t at = from;
@@ -81,21 +82,24 @@ void BallSightManager::Update() {
                (watched_[at].object != child || watched_[at].id != child->instanceId()))
             ++at;
         if (at < watched_.size()) {
-            next_.push_back(std::move(watched_[at]));
+            if (at != kept) std::swap(watched_[kept], watched_[at]);
             from = at + 1;
         } else {
             auto* renderer = child->GetComponent<engine::MeshRenderer>();
             if (!renderer) continue;
             const engine::Bounds local = renderer->localBounds();
-            Watched& w = next_.emplace_back();
+            if (kept == watched_.size()) watched_.emplace_back();
+            // Over an entry not matched yet: one of a part that has gone, or, rarely, of one that
+            // moved among the children, which is then looked up again as new.
+            Watched& w = watched_[kept];
+            w = Watched{};
             w.object = child;
             w.id = child->instanceId();
             w.renderer = renderer;
-            w.centre = local.center;
-            w.halfDiagonal = local.extents.magnitude();
+            w.reach = local.center.magnitude() + local.extents.magnitude();
             w.alpha = renderer->alpha;
         }
-        Watched& w = next_.back();
+        Watched& w = watched_[kept++];
         const engine::Transform& t = child->transform();
         const engine::Vector3& s = t.localScale();
         if (s != w.scale || stretch != w.stretch) {
@@ -104,16 +108,13 @@ void BallSightManager::Update() {
             w.scale = s;
             w.stretch = stretch;
             const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-            w.radius = 1.7321f * (stretch * scale * w.halfDiagonal + ballRadius) * 1.001f + 1e-3f;
+            w.radius = 1.7321f * (stretch * scale * w.reach + ballRadius) * 1.001f + 1e-3f;
         }
-        // The box's centre in the world.
-        const engine::Vector3 centre = towerMatrix.MultiplyPoint3x4(
-            t.localPosition() + t.localRotation() * engine::Vector3::Scale(s, w.centre));
-        bool inWay = sight.Near(centre, w.radius);
+        bool inWay = sight.Near(towerMatrix.MultiplyPoint3x4(t.localPosition()), w.radius);
         engine::MeshRenderer* r = nullptr;
         if (inWay) {
             if (!(r = w.renderer.get())) {
-                next_.pop_back();
+                --kept;
                 continue;
             }
             engine::Bounds box = r->bounds();
@@ -124,12 +125,12 @@ void BallSightManager::Update() {
         const float alpha = want < w.alpha ? std::max(want, w.alpha - step) : std::min(want, w.alpha + step);
         if (alpha == w.alpha) continue;
         if (!r && !(r = w.renderer.get())) {
-            next_.pop_back();
+            --kept;
             continue;
         }
         r->alpha = w.alpha = alpha;
     }
-    watched_.swap(next_);
+    watched_.resize(kept);
 }
 
 }  // namespace spindle

@@ -22,24 +22,23 @@ public:
     void Update() override;
 
 private:
-    // A part watched since it left its floor: its renderer, its mesh's box in its own space (the
-    // centre, and the half diagonal), and the alpha last given, so that the frames of its flight
-    // look up none of them again and touch the renderer only to change it. The object is known by
-    // its address and its instance id together (a new object may take a freed one's address). Kept
+    // A part watched since it left its floor: its renderer, how far its mesh's box reaches from its
+    // origin in its own space (the box's centre and corner), and the alpha last given, so that the
+    // frames of its flight look up none of them again and touch the renderer only to change it. The object is
+    // known by its address and its instance id together (a new object may take a freed one's address). Kept
     // in the order of the tower's children.
     struct Watched {
         const engine::SceneObject* object = nullptr;
         uint64_t id = 0;
         engine::Ref<engine::MeshRenderer> renderer;
-        engine::Vector3 centre;
-        float halfDiagonal = 0;
+        float reach = 0;
         float alpha = 1;
-        // The sphere that holds its grown box round the box's centre, for its scale and the
-        // tower's stretch as they were when it was worked out.
+        // The sphere round its origin that holds its grown box, for its scale and the tower's
+        // stretch as they were when it was worked out.
         engine::Vector3 scale{0, 0, 0};
         float stretch = 0, radius = 0;
     };
-    std::vector<Watched> watched_, next_;
+    std::vector<Watched> watched_;
 };
 
 }  // namespace spindle
