@@ -215,20 +215,51 @@ struct ParentFrame {
     uint64_t step = ~uint64_t{0};  // the step it was last taken in
 };
 
-// A dynamic body with no collider at all (a smashed part with its collider off): nothing to meet,
-// so the world moves it itself from this compact record, away from Bullet and from the body
-// records, as a tower smashed at full speed keeps hundreds of them in the air. Its pose is its
+// Dynamic bodies with no collider at all (smashed parts with their colliders off): nothing to meet,
+// so the world moves them itself from these records, away from Bullet and from the body records,
+// as a tower smashed at full speed keeps hundreds of them in the air. A flyer's pose is its
 // object's local pose, moved each step by its world-space velocities turned into the parent's
 // space: a flyer under a moving parent is carried along at no cost, and game code may move it at
-// any time.
-struct Flyer {
-    BodyRec* body = nullptr;
-    SceneObject* object = nullptr;
-    Vector3 velocity, angular;
-    Vector3 gravityStep;  // velocity gained from gravity per step
-    float linearKeep = 1, angularKeep = 1;
-    bool hasMove = false;
-    Vector3 moveTarget;
+// any time. The records are kept as columns, one per field, so that a step reads four flyers'
+// velocities (and the rest) as one load each.
+struct Flyers {
+    std::vector<BodyRec*> body;
+    std::vector<SceneObject*> object;
+    std::vector<float> vx, vy, vz;  // velocity
+    std::vector<float> wx, wy, wz;  // angular velocity
+    std::vector<float> gx, gy, gz;  // velocity gained from gravity per step
+    std::vector<float> linearKeep, angularKeep;
+    std::vector<uint8_t> hasMove;
+    std::vector<Vector3> moveTarget;
+
+    size_t size() const { return body.size(); }
+    Vector3 velocity(size_t i) const { return {vx[i], vy[i], vz[i]}; }
+    void SetVelocity(size_t i, const Vector3& v) { vx[i] = v.x, vy[i] = v.y, vz[i] = v.z; }
+    Vector3 angular(size_t i) const { return {wx[i], wy[i], wz[i]}; }
+    void SetAngular(size_t i, const Vector3& w) { wx[i] = w.x, wy[i] = w.y, wz[i] = w.z; }
+    void SetGravityStep(size_t i, const Vector3& g) { gx[i] = g.x, gy[i] = g.y, gz[i] = g.z; }
+
+    void Add(BodyRec* b, SceneObject* o, const Vector3& v, const Vector3& w, const Vector3& g, float keep,
+             float turnKeep, bool move, const Vector3& target) {
+        body.push_back(b);
+        object.push_back(o);
+        vx.push_back(v.x), vy.push_back(v.y), vz.push_back(v.z);
+        wx.push_back(w.x), wy.push_back(w.y), wz.push_back(w.z);
+        gx.push_back(g.x), gy.push_back(g.y), gz.push_back(g.z);
+        linearKeep.push_back(keep);
+        angularKeep.push_back(turnKeep);
+        hasMove.push_back(move);
+        moveTarget.push_back(target);
+    }
+    // Takes record i out, the last one taking its place.
+    void RemoveSwapLast(size_t i) {
+        auto take = [i](auto& column) {
+            column[i] = column.back();
+            column.pop_back();
+        };
+        take(body), take(object), take(vx), take(vy), take(vz), take(wx), take(wy), take(wz);
+        take(gx), take(gy), take(gz), take(linearKeep), take(angularKeep), take(hasMove), take(moveTarget);
+    }
 };
 
 struct BodyRec {

@@ -38,7 +38,8 @@ Vector3 PhysicsWorld::gravity() const {
 void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->world.setGravity(ToBt(g));
     for (BodyRec* b : impl_->active) b->bt->setGravity(impl_->Gravity(*b));
-    for (Flyer& f : impl_->flyers) f.gravityStep = FromBt(impl_->GravityStep(*f.body));
+    for (size_t i = 0; i < impl_->flyers.size(); ++i)
+        impl_->flyers.SetGravityStep(i, FromBt(impl_->GravityStep(*impl_->flyers.body[i])));
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -289,7 +290,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& b) {
 Vector3 PhysicsWorld::BodyVelocity(const Rigidbody& b) const {
     const BodyRec* rec = b.link_.rec;
     if (!rec || !rec->dynamic) return b.velocity_;
-    if (rec->flyer >= 0) return impl_->flyers[rec->flyer].velocity;
+    if (rec->flyer >= 0) return impl_->flyers.velocity(static_cast<size_t>(rec->flyer));
     return FromBt(rec->bt->getLinearVelocity());
 }
 
@@ -297,7 +298,7 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& b, const Vector3& v) {
     BodyRec* rec = b.link_.rec;
     if (!rec || !rec->dynamic) return;
     if (rec->flyer >= 0)
-        impl_->flyers[rec->flyer].velocity = v;
+        impl_->flyers.SetVelocity(static_cast<size_t>(rec->flyer), v);
     else
         rec->bt->setLinearVelocity(ToBt(v));
 }
@@ -305,7 +306,7 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& b, const Vector3& v) {
 Vector3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& b) const {
     const BodyRec* rec = b.link_.rec;
     if (!rec || !rec->dynamic) return b.angularVelocity_;
-    if (rec->flyer >= 0) return impl_->flyers[rec->flyer].angular;
+    if (rec->flyer >= 0) return impl_->flyers.angular(static_cast<size_t>(rec->flyer));
     return FromBt(rec->bt->getAngularVelocity());
 }
 
@@ -313,7 +314,7 @@ void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& b, const Vector3& w) {
     BodyRec* rec = b.link_.rec;
     if (!rec || !rec->dynamic) return;
     if (rec->flyer >= 0)
-        impl_->flyers[rec->flyer].angular = w;
+        impl_->flyers.SetAngular(static_cast<size_t>(rec->flyer), w);
     else
         rec->bt->setAngularVelocity(ToBt(w));
 }
@@ -347,7 +348,7 @@ void PhysicsWorld::SetBodyPose(Rigidbody& b, const Vector3* p, const Quaternion*
     // The object now stands where the body is to be: a dynamic body goes there at once (the others
     // take their objects' poses at every step anyway).
     if (rec->flyer >= 0) {
-        impl_->flyers[rec->flyer].hasMove = false;
+        impl_->flyers.hasMove[static_cast<size_t>(rec->flyer)] = false;
         return;
     }
     rec->hasMove = false;
@@ -363,8 +364,8 @@ void PhysicsWorld::MoveBody(Rigidbody& b, const Vector3& target) {
     BodyRec* rec = b.link_.rec;
     if (!rec) return;
     if (rec->flyer >= 0) {
-        impl_->flyers[rec->flyer].hasMove = true;
-        impl_->flyers[rec->flyer].moveTarget = target;
+        impl_->flyers.hasMove[static_cast<size_t>(rec->flyer)] = true;
+        impl_->flyers.moveTarget[static_cast<size_t>(rec->flyer)] = target;
         return;
     }
     // A kinematic body that makes moves is stepped on its own, where its moves are swept.

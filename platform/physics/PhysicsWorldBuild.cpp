@@ -427,37 +427,27 @@ void PhysicsWorld::Impl::RemoveActive(BodyRec& b) {
 
 void PhysicsWorld::Impl::EnterFlight(BodyRec& b) {
     RemoveActive(b);
-    Flyer f;
-    f.body = &b;
-    f.object = b.object;
-    f.velocity = FromBt(b.bt->getLinearVelocity());
-    f.angular = FromBt(b.bt->getAngularVelocity());
-    f.gravityStep = FromBt(GravityStep(b));
-    f.linearKeep = b.linearKeep;
-    f.angularKeep = b.angularKeep;
-    f.hasMove = b.hasMove;
-    f.moveTarget = FromBt(b.moveTarget);
-    b.hasMove = false;
     b.flyer = static_cast<int>(flyers.size());
-    flyers.push_back(f);
+    flyers.Add(&b, b.object, FromBt(b.bt->getLinearVelocity()), FromBt(b.bt->getAngularVelocity()),
+               FromBt(GravityStep(b)), b.linearKeep, b.angularKeep, b.hasMove, FromBt(b.moveTarget));
+    b.hasMove = false;
 }
 
 // Hands a flyer's state back to its body record.
 void PhysicsWorld::Impl::LeaveFlight(BodyRec& b) {
     if (b.flyer < 0) return;
-    Flyer& f = flyers[b.flyer];
+    const size_t i = static_cast<size_t>(b.flyer);
     const Transform& t = b.object->transform();
     b.pose = PoseOf(t);
     b.orientation = ToBt(t.rotation());
     b.bt->setWorldTransform(b.pose);
-    b.bt->setLinearVelocity(ToBt(f.velocity));
-    b.bt->setAngularVelocity(ToBt(f.angular));
-    b.hasMove = f.hasMove;
-    b.moveTarget = ToBt(f.moveTarget);
+    b.bt->setLinearVelocity(ToBt(flyers.velocity(i)));
+    b.bt->setAngularVelocity(ToBt(flyers.angular(i)));
+    b.hasMove = flyers.hasMove[i];
+    b.moveTarget = ToBt(flyers.moveTarget[i]);
     b.stamp.Take(*b.object);
-    flyers[b.flyer] = flyers.back();
-    flyers[b.flyer].body->flyer = b.flyer;
-    flyers.pop_back();
+    flyers.RemoveSwapLast(i);
+    if (i < flyers.size()) flyers.body[i]->flyer = b.flyer;
     b.flyer = -1;
 }
 

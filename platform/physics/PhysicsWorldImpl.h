@@ -47,7 +47,6 @@ struct PhysicsWorld::Impl {
     using ParentFrame = detail::ParentFrame;
     using BodyRec = detail::BodyRec;
     using ColliderRec = detail::ColliderRec;
-    using Flyer = detail::Flyer;
     using Group = detail::Group;
     using Anchor = detail::Anchor;
 
@@ -151,7 +150,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const CollisionMesh*, std::unique_ptr<detail::CookedMesh>> cooked;
     std::vector<std::unique_ptr<BodyRec>> bodies;         // every body record, zombies included
     std::vector<BodyRec*> active;                         // registered bodies that are not flyers
-    std::vector<Flyer> flyers;                            // registered bodies that fly free
+    detail::Flyers flyers;                                // registered bodies that fly free
     std::vector<std::unique_ptr<ColliderRec>> colliders;  // every collider record, zombies included
     // Colliders carried by groups, by anchor, layer and kind; the anchors with groups in the world;
     // the colliders followed one by one (not in a group, not on their body's own object).

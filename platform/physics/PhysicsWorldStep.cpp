@@ -4,6 +4,7 @@
 #include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -538,59 +539,61 @@ struct FlightSpace {
 
 // One flyer's step: velocity (gravity, then drag) as Bullet integrates it, then the move and the
 // turn of this step, each turned into the parent's space, written to the object.
-void FlyOne(Flyer& f, const FlightSpace& s, float dt) {
-    Transform& t = f.object->transform();
+void FlyOne(Flyers& f, size_t i, const FlightSpace& s, float dt) {
+    Transform& t = f.object[i]->transform();
     const float* toLocal = s.toLocal;
     const float* unturn = s.unturn;
     Vector3 position;
-    if (f.hasMove) {
-        f.hasMove = false;
-        position = s.frame ? s.frame->inverse.MultiplyPoint3x4(f.moveTarget) : f.moveTarget;
+    if (f.hasMove[i]) {
+        f.hasMove[i] = false;
+        position = s.frame ? s.frame->inverse.MultiplyPoint3x4(f.moveTarget[i]) : f.moveTarget[i];
     } else {
-        const float k = f.linearKeep;
-        const float vx = (f.velocity.x + f.gravityStep.x) * k, vy = (f.velocity.y + f.gravityStep.y) * k,
-                    vz = (f.velocity.z + f.gravityStep.z) * k;
-        f.velocity = {vx, vy, vz};
+        const float k = f.linearKeep[i];
+        const float vx = (f.vx[i] + f.gx[i]) * k, vy = (f.vy[i] + f.gy[i]) * k, vz = (f.vz[i] + f.gz[i]) * k;
+        f.vx[i] = vx, f.vy[i] = vy, f.vz[i] = vz;
         const Vector3& p = t.localPosition();
         position = {p.x + (toLocal[0] * vx + toLocal[1] * vy + toLocal[2] * vz) * dt,
                     p.y + (toLocal[3] * vx + toLocal[4] * vy + toLocal[5] * vz) * dt,
                     p.z + (toLocal[6] * vx + toLocal[7] * vy + toLocal[8] * vz) * dt};
     }
-    const float k = f.angularKeep;
-    const float wx = f.angular.x * k, wy = f.angular.y * k, wz = f.angular.z * k;
-    f.angular = {wx, wy, wz};
+    const float k = f.angularKeep[i];
+    const float wx = f.wx[i] * k, wy = f.wy[i] * k, wz = f.wz[i] * k;
+    f.wx[i] = wx, f.wy[i] = wy, f.wz[i] = wz;
     const Vector3 w{unturn[0] * wx + unturn[1] * wy + unturn[2] * wz,
                     unturn[3] * wx + unturn[4] * wy + unturn[5] * wz,
                     unturn[6] * wx + unturn[7] * wy + unturn[8] * wz};
     t.SetSimulatedLocalPose(position, Integrate(t.localRotation(), w, dt));
 }
 
-// Four flyers of one parent, none with a move pending: FlyOne's operations in FlyOne's order, each
-// lane of a vector holding one flyer, so every flyer ends exactly where FlyOne would put it (a
-// smashed tower keeps hundreds in the air, and their step is mostly this arithmetic). Turns the
-// series does not cover go through FlyOne's own Integrate.
+// Four flyers of one parent from record i on, none with a move pending: FlyOne's operations in
+// FlyOne's order, each lane of a vector holding one flyer, so every flyer ends exactly where FlyOne
+// would put it (a smashed tower keeps hundreds in the air, and their step is mostly this
+// arithmetic). Turns the series does not cover go through FlyOne's own Integrate.
 using Float4 = float __attribute__((vector_size(16)));
 
-void FlyFour(Flyer* f, const FlightSpace& s, float dt) {
-    Transform* t[4] = {&f[0].object->transform(), &f[1].object->transform(), &f[2].object->transform(),
-                       &f[3].object->transform()};
+Float4 Load4(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void Store4(float* p, Float4 v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+void FlyFour(Flyers& f, size_t i, const FlightSpace& s, float dt) {
+    Transform* t[4] = {&f.object[i]->transform(), &f.object[i + 1]->transform(),
+                       &f.object[i + 2]->transform(), &f.object[i + 3]->transform()};
     // Vectors made whole from their lanes (not written lane by lane, which would read them back
     // through memory).
     auto lanes = [](auto of) { return Float4{of(0), of(1), of(2), of(3)}; };
-    Float4 vx = lanes([&](int l) { return f[l].velocity.x; });
-    Float4 vy = lanes([&](int l) { return f[l].velocity.y; });
-    Float4 vz = lanes([&](int l) { return f[l].velocity.z; });
-    const Float4 gx = lanes([&](int l) { return f[l].gravityStep.x; });
-    const Float4 gy = lanes([&](int l) { return f[l].gravityStep.y; });
-    const Float4 gz = lanes([&](int l) { return f[l].gravityStep.z; });
-    const Float4 keep = lanes([&](int l) { return f[l].linearKeep; });
+    Float4 vx = Load4(&f.vx[i]), vy = Load4(&f.vy[i]), vz = Load4(&f.vz[i]);
+    const Float4 gx = Load4(&f.gx[i]), gy = Load4(&f.gy[i]), gz = Load4(&f.gz[i]);
+    const Float4 keep = Load4(&f.linearKeep[i]);
     Float4 px = lanes([&](int l) { return t[l]->localPosition().x; });
     Float4 py = lanes([&](int l) { return t[l]->localPosition().y; });
     Float4 pz = lanes([&](int l) { return t[l]->localPosition().z; });
-    Float4 ax = lanes([&](int l) { return f[l].angular.x; });
-    Float4 ay = lanes([&](int l) { return f[l].angular.y; });
-    Float4 az = lanes([&](int l) { return f[l].angular.z; });
-    const Float4 turnKeep = lanes([&](int l) { return f[l].angularKeep; });
+    Float4 ax = Load4(&f.wx[i]), ay = Load4(&f.wy[i]), az = Load4(&f.wz[i]);
+    const Float4 turnKeep = Load4(&f.angularKeep[i]);
     const Float4 qx = lanes([&](int l) { return t[l]->localRotation().x; });
     const Float4 qy = lanes([&](int l) { return t[l]->localRotation().y; });
     const Float4 qz = lanes([&](int l) { return t[l]->localRotation().z; });
@@ -613,9 +616,9 @@ void FlyFour(Flyer* f, const FlightSpace& s, float dt) {
     const Float4 rx = c * qx + x * qw + y * qz - z * qy, ry = c * qy + y * qw + z * qx - x * qz,
                  rz = c * qz + z * qw + x * qy - y * qx, rw = c * qw - x * qx - y * qy - z * qz;
     const Float4 n = (3.0f - (rx * rx + ry * ry + rz * rz + rw * rw)) * 0.5f;
+    Store4(&f.vx[i], vx), Store4(&f.vy[i], vy), Store4(&f.vz[i], vz);
+    Store4(&f.wx[i], ax), Store4(&f.wy[i], ay), Store4(&f.wz[i], az);
     for (int l = 0; l < 4; ++l) {
-        f[l].velocity = {vx[l], vy[l], vz[l]};
-        f[l].angular = {ax[l], ay[l], az[l]};
         const Quaternion q = a2[l] == 0 || a2[l] >= 0.04f
                                  ? Integrate(t[l]->localRotation(), Vector3{wx[l], wy[l], wz[l]}, dt)
                                  : Quaternion{rx[l] * n[l], ry[l] * n[l], rz[l] * n[l], rw[l] * n[l]};
@@ -637,24 +640,25 @@ void PhysicsWorld::Impl::Fly(btScalar dt) {
     // The walk is bound by fetching the scene objects; ask for them a few flyers ahead.
     constexpr size_t kAhead = 8;
     const size_t count = flyers.size();
+    SceneObject* const* objects = flyers.object.data();
+    const uint8_t* moves = flyers.hasMove.data();
     for (size_t i = 0; i < count;) {
         for (size_t j = i + kAhead; j < std::min(count, i + kAhead + 4); ++j) {
-            SceneObject* next = flyers[j].object;
+            SceneObject* next = objects[j];
             __builtin_prefetch(&next->transform().localPosition(), 1);
             __builtin_prefetch(&next->children());
         }
-        Flyer* f = &flyers[i];
-        if (const SceneObject* parent = f->object->parent(); parent != lastParent) {
+        if (const SceneObject* parent = objects[i]->parent(); parent != lastParent) {
             lastParent = parent;
             space.Take(parent ? &FrameOf(*parent) : nullptr);
         }
-        if (i + 4 <= count && !f[0].hasMove && !f[1].hasMove && !f[2].hasMove && !f[3].hasMove &&
-            f[1].object->parent() == lastParent && f[2].object->parent() == lastParent &&
-            f[3].object->parent() == lastParent) {
-            FlyFour(f, space, dt);
+        if (i + 4 <= count && !moves[i] && !moves[i + 1] && !moves[i + 2] && !moves[i + 3] &&
+            objects[i + 1]->parent() == lastParent && objects[i + 2]->parent() == lastParent &&
+            objects[i + 3]->parent() == lastParent) {
+            FlyFour(flyers, i, space, dt);
             i += 4;
         } else {
-            FlyOne(*f, space, dt);
+            FlyOne(flyers, i, space, dt);
             ++i;
         }
     }
