@@ -8,6 +8,7 @@
 //
 // One picture per key is made in a process: pages that show the same button share it.
 
+#include <charconv>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,12 @@ std::shared_ptr<engine::AudioClip> Clip(const engine::SoundRecipe& recipe);
 
 // Keys from what a builder is given.
 inline void KeyPart(std::string& k, float v) {
-    k += ':' + std::to_string(v);
+    // As std::to_string writes it ("%f"), without going through printf.
+    char buf[64];
+    buf[0] = ':';
+    const auto end =
+        std::to_chars(buf + 1, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, 6).ptr;
+    k.append(buf, end);
 }
 inline void KeyPart(std::string& k, int v) {
     k += ':' + std::to_string(v);

@@ -1,6 +1,8 @@
 #include "platform/math/Color.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstring>
+#include <string_view>
 
 #include "platform/math/Mathf.h"
 
@@ -17,9 +19,24 @@ Color Color::Lerp(const Color& x, const Color& y, float t) {
 }
 
 std::string Color::ToString() const {
+    // As printf's "RGBA(%.3f, %.3f, %.3f, %.3f)" writes it, at a small part of the cost: colours go
+    // into the keys of painted pictures and the tower's log lines by the hundred at every start.
     char buf[96];
-    std::snprintf(buf, sizeof buf, "RGBA(%.3f, %.3f, %.3f, %.3f)", r, g, b, a);
-    return buf;
+    char* out = buf;
+    auto put = [&](std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    };
+    const float channels[4] = {r, g, b, a};
+    put("RGBA(");
+    for (int i = 0; i < 4; ++i) {
+        if (i) put(", ");
+        out = std::to_chars(out, buf + sizeof buf, static_cast<double>(channels[i]), std::chars_format::fixed,
+                            3)
+                  .ptr;
+    }
+    put(")");
+    return std::string(buf, out);
 }
 
 }  // namespace engine
