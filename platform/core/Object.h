@@ -3,11 +3,14 @@
 // handle that reads as none once its target has been destroyed: never a dangling pointer.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/core/ObjectPool.h"
 
 namespace engine {
 
@@ -19,6 +22,9 @@ struct LifeBlock {
     Object* target = nullptr;
     std::atomic<uint32_t> refs{1};
     bool alive = true;
+
+    static void* operator new(std::size_t size) { return ObjectPool::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { ObjectPool::Give(p, size); }
 };
 
 inline void Retain(LifeBlock* b) {
@@ -60,6 +66,11 @@ public:
     Object(const Object& other);  // a copy is a new object with the same name
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Objects and their components come and go by the hundred a second: their memory is kept
+    // for reuse (the deleting destructor passes the size of the object's own type).
+    static void* operator new(std::size_t size) { return ObjectPool::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { ObjectPool::Give(p, size); }
 
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
