@@ -9,8 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <numeric>
-#include "platform/physics/PhysicsWorld.h"
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -79,7 +77,7 @@ double Percentile(std::vector<double> v, double p) {
 // first seconds carry its start-up (the advert networks' first loads, the first smash's
 // singletons, the registers growing to their working size), which the start-up figure counts.
 void BM_RoundFrame200_target_medianUnder15us_p99Under40us(benchmark::State& state) {
-    std::vector<double> frames, phys, rest;
+    std::vector<double> frames;
     frames.reserve(1 << 16);
     constexpr int kLevel = 500;  // far past the first layouts: 200 floors
     auto w = std::make_unique<PlayWorld>(kLevel);
@@ -89,11 +87,7 @@ void BM_RoundFrame200_target_medianUnder15us_p99Under40us(benchmark::State& stat
         while (!w->Over()) {
             const auto t0 = Clock::now();
             w->engine.Frame();
-            if (timed) {
-                frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-                double ph = 0; for (float f : w->engine.GetSystem<engine::PhysicsWorld>()->TakeStepTimes()) ph += f * 1000;
-                phys.push_back(ph); rest.push_back(frames.back() - ph);
-            } else w->engine.GetSystem<engine::PhysicsWorld>()->TakeStepTimes();
+            if (timed) frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
     };
     playRound(false);
@@ -112,10 +106,6 @@ void BM_RoundFrame200_target_medianUnder15us_p99Under40us(benchmark::State& stat
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["median_us"] = Percentile(frames, 0.5);
     state.counters["p99_us"] = Percentile(frames, 0.99);
-    state.counters["phys_med"] = Percentile(phys, 0.5);
-    state.counters["phys_mean"] = std::accumulate(phys.begin(), phys.end(), 0.0) / phys.size();
-    state.counters["rest_med"] = Percentile(rest, 0.5);
-    state.counters["rest_mean"] = std::accumulate(rest.begin(), rest.end(), 0.0) / rest.size();
 }
 
 // The level is the argument: its tower stands while the menu is up.
