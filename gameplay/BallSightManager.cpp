@@ -7,6 +7,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace spindle {
 
@@ -52,6 +53,10 @@ struct Segment {
 }  // namespace
 
 void BallSightManager::Update() {
+    // The fading is a picture only: a headless run that shows nothing needs none.
+    if (const engine::RenderSystem* renderer = engine::RenderSystem::Get();
+        renderer && !renderer->framesSeen())
+        return;
     const engine::SceneObject* b = ball.get();
     engine::SceneObject* parts = tower.get();
     const engine::Camera* camera = engine::Camera::main();
