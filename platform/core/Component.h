@@ -95,6 +95,7 @@ protected:
 private:
     friend class Engine;
     friend class SceneObject;
+    friend class Scheduler;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -106,6 +107,9 @@ private:
     int updateSlot_ = -1;
     int fixedSlot_ = -1;
     int appSlot_ = -1;
+    // Timed sequences and delayed calls of this component in the scheduler, swept ones not
+    // counted: stopping those of a component that has none (most) looks at no entry.
+    uint32_t scheduled_ = 0;
 };
 
 // Runs one of a component's hooks. An exception thrown by game code is logged (type Exception,

@@ -26,6 +26,7 @@ CoroutineId Scheduler::Start(Component* owner, Coroutine co) {
     e->owner = owner;
     e->ownerKey = owner;
     e->handle = co.release();
+    if (owner) ++owner->scheduled_;
     Entry* raw = e.get();
     const CoroutineId id = raw->id;
     entries_.push_back(std::move(e));
@@ -47,6 +48,7 @@ CoroutineId Scheduler::AddCall(Component* owner, std::function<void()> fn, doubl
     e->due = clock_.Now() + std::max(0.0, delay);
     e->rate = rate < 0 ? -1 : rate;
     e->frame = clock_.frameCount;
+    if (owner) ++owner->scheduled_;
     entries_.push_back(std::move(e));
     return entries_.back()->id;
 }
@@ -58,24 +60,30 @@ void Scheduler::Stop(CoroutineId id) {
 }
 
 void Scheduler::StopCoroutines(const Component* owner) {
+    if (owner && owner->scheduled_ == 0) return;
     for (auto& e : entries_)
         if (e->ownerKey == owner && e->handle) e->dead = true;
     if (depth_ == 0) Sweep();
 }
 
 void Scheduler::StopCalls(const Component* owner) {
+    if (owner && owner->scheduled_ == 0) return;
     for (auto& e : entries_)
         if (e->ownerKey == owner && !e->handle) e->dead = true;
     if (depth_ == 0) Sweep();
 }
 
 void Scheduler::StopAll(const Component* owner) {
+    // Nothing of its own to stop; and at the outer level nothing waits to be swept either (every
+    // operation that marks entries sweeps them before it returns).
+    if (owner && owner->scheduled_ == 0) return;
     for (auto& e : entries_)
         if (e->ownerKey == owner) e->dead = true;
     if (depth_ == 0) Sweep();
 }
 
 bool Scheduler::HasCalls(const Component* owner) const {
+    if (owner && owner->scheduled_ == 0) return false;
     return std::any_of(entries_.begin(), entries_.end(),
                        [&](const auto& e) { return !e->dead && e->ownerKey == owner && !e->handle; });
 }
@@ -133,6 +141,8 @@ void Scheduler::Sweep() {
     std::vector<std::unique_ptr<Entry>> doomed;
     std::move(dead, entries_.end(), std::back_inserter(doomed));
     entries_.erase(dead, entries_.end());
+    for (auto& e : doomed)
+        if (Component* owner = e->owner.get()) --owner->scheduled_;
     // Destroying a sequence runs the destructors of its locals, which may stop other sequences.
     ++depth_;
     for (auto& e : doomed)
