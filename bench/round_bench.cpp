@@ -19,6 +19,7 @@
 #include "gameplay/BallManager.h"
 #include "gameplay/BallMovingManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/RoadManager.h"
 #include "gameplay/ShootBallManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderSystem.h"
@@ -45,6 +46,9 @@ struct PlayWorld {
         engine.LoadSceneNow("Play");
         engine.RunFrames(2);
         game = spindle::GameManager::Instance();
+        // The towers of the tests' pinned layouts, built from the next round on: the game's own are
+        // retuned for difficulty (a walled first floor would end a round at its first contact).
+        if (spindle::RoadManager* road = game->roadBuilderObj.get()) testsupport::PinLayouts(*road);
         // Fire from the first floor on, for good.
         spindle::ShootBallManager* meter = game->fireMeter();
         meter->start = 0;
@@ -95,6 +99,10 @@ void BM_RoundFrame200_target_medianUnder15us_p99Under40us(benchmark::State& stat
     for (auto _ : state) {
         playRound(true);
         state.PauseTiming();
+        if (!w->game->finished()) {
+            state.SkipWithError("a round ended before the finish ring: it timed something else");
+            break;
+        }
         floors = w->game->floors();
         smashed = w->game->smashed();
         ++rounds;
