@@ -7,6 +7,14 @@ namespace engine {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
+#define SC_POOL_PASS_THROUGH 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SC_POOL_PASS_THROUGH 1
+#endif
+#endif
+
+#if defined(SC_POOL_PASS_THROUGH)
 constexpr bool kPooling = false;
 #else
 constexpr bool kPooling = true;
