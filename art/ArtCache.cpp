@@ -114,8 +114,24 @@ std::optional<Reader> Kept(const std::string& key, std::vector<uint8_t>& bytes) 
     return Reader{bytes};
 }
 
-void Keep(const std::string& key, const Writer& w) {
-    if (engine::BuildCache* cache = engine::BuildCache::Current()) cache->Store(key, Recipe(), w.out);
+// Whether the cache took it.
+bool Keep(const std::string& key, const Writer& w) {
+    engine::BuildCache* cache = engine::BuildCache::Current();
+    return cache && cache->Store(key, Recipe(), w.out);
+}
+
+// The picture kept whole under `where`, or none.
+std::shared_ptr<engine::Sprite> KeptSprite(const std::string& where) {
+    std::vector<uint8_t> bytes;
+    if (auto r = Kept(where, bytes))
+        if (auto s = GetSprite(*r); s && r->at == bytes.size()) return s;
+    return nullptr;
+}
+std::shared_ptr<engine::Texture> KeptTexture(const std::string& where) {
+    std::vector<uint8_t> bytes;
+    if (auto r = Kept(where, bytes))
+        if (auto t = GetTexture(*r); t && r->at == bytes.size()) return t;
+    return nullptr;
 }
 
 // Pictures made in this process, by key.
@@ -147,16 +163,20 @@ std::shared_ptr<engine::Sprite> Sprite(const std::string& key, engine::Sprite::M
         return engine::Sprite::Deferred(key,
                                         [key, make = std::move(make)]() -> std::shared_ptr<engine::Sprite> {
                                             const std::string where = CacheKey("sprite", key);
-                                            std::vector<uint8_t> bytes;
-                                            if (auto r = Kept(where, bytes))
-                                                if (auto s = GetSprite(*r); s && r->at == bytes.size())
-                                                    return s;
-                                            std::shared_ptr<engine::Sprite> s = make();
-                                            if (s && s->texture()) {
-                                                Writer w;
-                                                PutSprite(w, *s);
-                                                Keep(where, w);
+                                            std::shared_ptr<engine::Sprite> s = KeptSprite(where);
+                                            if (!s) {
+                                                s = make();
+                                                if (s && s->texture()) {
+                                                    Writer w;
+                                                    PutSprite(w, *s);
+                                                    if (!Keep(where, w)) return s;
+                                                }
                                             }
+                                            if (s && s->texture() && !s->texture()->hasRemaker())
+                                                s->texture()->SetRemaker([where] {
+                                                    auto kept = KeptSprite(where);
+                                                    return kept ? kept->texture() : nullptr;
+                                                });
                                             return s;
                                         });
     });
@@ -168,10 +188,7 @@ std::shared_ptr<engine::Texture> Texture(const std::string& key, engine::Texture
         return engine::Texture::Deferred(key,
                                          [key, make = std::move(make)]() -> std::shared_ptr<engine::Texture> {
                                              const std::string where = CacheKey("texture", key);
-                                             std::vector<uint8_t> bytes;
-                                             if (auto r = Kept(where, bytes))
-                                                 if (auto t = GetTexture(*r); t && r->at == bytes.size())
-                                                     return t;
+                                             if (auto t = KeptTexture(where)) return t;
                                              std::shared_ptr<engine::Texture> t = make();
                                              if (t) {
                                                  Writer w;

@@ -122,8 +122,8 @@ std::optional<std::vector<uint8_t>> BuildCache::Load(std::string_view key, std::
     return std::vector<uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(r.at), file.end());
 }
 
-void BuildCache::Store(std::string_view key, std::string_view recipe, const std::vector<uint8_t>& bytes) {
-    if (!writable_) return;
+bool BuildCache::Store(std::string_view key, std::string_view recipe, const std::vector<uint8_t>& bytes) {
+    if (!writable_) return false;
     std::vector<uint8_t> file(kMagic, kMagic + sizeof kMagic);
     PutU64(file, kFormat);
     PutText(file, key);
@@ -145,9 +145,10 @@ void BuildCache::Store(std::string_view key, std::string_view recipe, const std:
         std::filesystem::remove(temp, ec);
         writable_ = false;
         Log::Warning("Build cache: cannot write in " + directory_ + "; what is made is made again next run");
-        return;
+        return false;
     }
     ++stats_.stored;
+    return true;
 }
 
 }  // namespace engine

@@ -37,7 +37,8 @@ public:
 
     // The bytes stored under `key` for `recipe`, or nothing.
     std::optional<std::vector<uint8_t>> Load(std::string_view key, std::string_view recipe);
-    void Store(std::string_view key, std::string_view recipe, const std::vector<uint8_t>& bytes);
+    // Whether they were stored.
+    bool Store(std::string_view key, std::string_view recipe, const std::vector<uint8_t>& bytes);
 
     const std::string& directory() const { return directory_; }
     // The file that holds `key`.

@@ -138,6 +138,13 @@ void RenderSystem::BuildPlan() const {
     if (overlay_) overlay_(ui_);
     // Under a full-screen advert nothing of the round shows: it is not drawn.
     const bool covered = ui_.DropCovered();
+    // A renderer that draws nothing never reads a picture's pixels, only its size: those that can
+    // be painted again let them go, so that counting a headless run's draws keeps no copy of each
+    // picture it was shown.
+    const bool unread = impl_ && !impl_->drawsFrames();
+    if (unread)
+        for (const UiDrawCommand& c : ui_.commands)
+            if (c.texture) c.texture->DropPixels();
     atlas_.Apply(ui_);
     if (holdingWorld() && !covered)
         builder_.Reuse(&ui_, plan_);
@@ -145,6 +152,12 @@ void RenderSystem::BuildPlan() const {
         builder_.Build(RenderWorld::Of(*e), covered ? nullptr : Camera::main(), &ui_, plan_);
     plan_.uiAtlas = &atlas_;
     planFrame_ = renderedFrame_;
+    if (unread) {
+        for (const auto* batches : {&plan_.opaque, &plan_.transparent, &plan_.sprites, &plan_.particles})
+            for (const MeshBatch& b : *batches)
+                if (b.texture) b.texture->DropPixels();
+        if (plan_.backgroundTexture) plan_.backgroundTexture->DropPixels();
+    }
 }
 
 void RenderSystem::HoldWorld(float seconds) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -31,11 +33,27 @@ std::shared_ptr<Texture> Texture::Deferred(std::string name, int width, int heig
     return t;
 }
 
+void Texture::DropPixels() {
+    if (!remake_ || make_) return;
+    std::vector<uint8_t>().swap(pixels_);
+    sizeKnown_ = true;
+    dropped_ = true;
+    make_ = remake_;
+}
+
 void Texture::Make() const {
     Maker make = std::move(make_);
     make_ = nullptr;
     std::shared_ptr<Texture> made = make ? make() : nullptr;
-    if (!made) return;
+    if (!made) {
+        // Nothing painted: blank, of the size it has answered, so that readers find the pixels its
+        // size promises. A picture let go and not found again where it was kept is worth a line.
+        if (dropped_)
+            Log::Warning("Texture " + name() + ": its picture could not be painted again; it stays blank");
+        pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+        ++version_;
+        return;
+    }
     auto* self = const_cast<Texture*>(this);
     made->Made();
     width_ = made->width_;

@@ -7,6 +7,9 @@
 // can hold every picture it may show and pay only for those it does show. Its filter, wrap and
 // alphaOnly are those of the texture made, once it is made: readers take version() first (the
 // renderer does).
+//
+// A texture that can be painted again from where it is kept (see SetRemaker) may let its pixels go
+// while no one reads them: a renderer that draws nothing keeps no copy of what it was shown.
 
 #include <cstdint>
 #include <functional>
@@ -34,8 +37,16 @@ public:
     // answer without painting it (a mesh laid out in its pixels, say). What `make` paints is to
     // be of that size; it is taken as painted all the same.
     static std::shared_ptr<Texture> Deferred(std::string name, int width, int height, Maker make);
-    // Whether its pixels exist yet (always, but for a deferred texture not yet used).
+    // Whether its pixels exist now (always, but for a deferred texture not yet used and one whose
+    // pixels were let go).
     bool made() const { return !make_; }
+    // How to paint the picture again, as it stands now, for DropPixels: whoever sets it keeps the
+    // texture to what it paints (none: the pixels always stay).
+    void SetRemaker(Maker remake) { remake_ = std::move(remake); }
+    bool hasRemaker() const { return static_cast<bool>(remake_); }
+    // Lets the pixels go when the texture has a remaker, keeping its size, flags and version; the
+    // next read paints them again.
+    void DropPixels();
 
     int width() const { return sizeKnown_ ? width_ : Made().width_; }
     int height() const { return sizeKnown_ ? height_ : Made().height_; }
@@ -72,7 +83,9 @@ private:
     mutable std::vector<uint8_t> pixels_;
     mutable uint64_t version_ = 1;
     mutable Maker make_;
+    Maker remake_;
     bool sizeKnown_ = false;
+    mutable bool dropped_ = false;
 };
 
 }  // namespace engine

@@ -107,21 +107,50 @@ GlyphAtlas& Font::Atlas(int pixelSize) {
 
 // ------------------------------------------------------------------ atlas
 
-GlyphAtlas::GlyphAtlas(const Font& font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
+GlyphAtlas::GlyphAtlas(const Font& font, int pixelSize)
+    : font_(font), pixelSize_(pixelSize), ink_(std::make_shared<GlyphAtlas*>(this)) {
     // Small at first, about a line of the size's glyphs, and grown as glyphs come: a size is used
     // by a few captions, so most of its alphabet is never drawn, and each pixel here is also a
     // pixel of the interface's atlas pages.
     int width = 64, height = 32;
     while (width < std::min(kMaxAtlasWidth, pixelSize * 4)) width *= 2;
     while (height < std::min(kMaxAtlasHeight, pixelSize + pixelSize / 2)) height *= 2;
-    texture_ = Texture::Create(width, height, "Glyphs " + font.name() + " " + std::to_string(pixelSize));
-    texture_->alphaOnly = true;
+    texture_ = Unpainted(width, height, "Glyphs " + font.name() + " " + std::to_string(pixelSize));
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    // A texture of this atlas still held elsewhere paints no glyphs from here on.
+    *ink_ = nullptr;
+}
+
+std::shared_ptr<Texture> GlyphAtlas::Unpainted(int width, int height, const std::string& name) const {
+    // Laying captions out needs only where each glyph sits; the pixels are painted, every glyph
+    // placed by then at once, when a renderer first reads them (one that draws nothing never does).
+    auto texture = Texture::Deferred(name, width, height, [ink = ink_, width, height, name] {
+        auto t = Texture::Create(width, height, name);
+        t->alphaOnly = true;
+        if (GlyphAtlas* atlas = *ink) atlas->PaintPlaced(*t);
+        return t;
+    });
+    texture->alphaOnly = true;
+    return texture;
+}
+
+void GlyphAtlas::PaintPlaced(Texture& texture) {
+    auto& px = texture.mutablePixels();
+    for (const auto& [key, g] : glyphs_)
+        if (g.width > 0 && g.x + g.width <= texture.width() && g.y + g.height <= texture.height())
+            Ink(px, texture.width(), static_cast<int>(key >> 16), static_cast<int>(key & 0xffff), g);
 }
 
 void GlyphAtlas::Grow(bool wider) {
     // The old pixels keep their places, and so do the glyphs placed on them.
     const int width = texture_->width(), height = texture_->height();
     const int w = wider ? width * 2 : width, h = wider ? height : height * 2;
+    if (!texture_->made()) {
+        texture_ = Unpainted(w, h, texture_->name());
+        return;
+    }
     auto grown = Texture::Create(w, h, texture_->name());
     grown->alphaOnly = true;
     grown->filter = texture_->filter;
@@ -172,7 +201,10 @@ int GlyphAtlas::Steps(float width) const {
 }
 
 int GlyphAtlas::Pad(float width) const {
-    const int steps = Steps(width);
+    return PadOf(Steps(width));
+}
+
+int GlyphAtlas::PadOf(int steps) {
     // The grown edge fades out half a pixel past the width.
     return steps == 0 ? 0 : static_cast<int>(std::ceil(static_cast<float>(steps) / 8 + 0.5f));
 }
@@ -273,11 +305,10 @@ const AtlasGlyph& GlyphAtlas::Outlined(int codepoint, float width) {
     AtlasGlyph g;
     if (font_.valid()) {
         const stbtt_fontinfo& info = font_.face_->info;
-        const int index = font_.GlyphIndex(codepoint);
         const float scale = font_.Scale(static_cast<float>(pixelSize_));
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
-        const int pad = Pad(width);
+        stbtt_GetGlyphBitmapBox(&info, font_.GlyphIndex(codepoint), scale, scale, &x0, &y0, &x1, &y1);
+        const int pad = PadOf(steps);
         g.xOffset = x0 - pad;
         g.yOffset = y0 - pad;
         const bool inked = x1 > x0 && y1 > y0;
@@ -285,34 +316,12 @@ const AtlasGlyph& GlyphAtlas::Outlined(int codepoint, float width) {
         int ax = 0, ay = 0;
         // One pixel of padding keeps filtering from bleeding between neighbours.
         if (inked && Reserve(w + 1, h + 1, ax, ay)) {
-            std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
-            if (steps == 0)
-                stbtt_MakeGlyphBitmap(&info, bitmap.data(), w, h, w, scale, scale, index);
-            else {
-                FieldSet& set = FieldSetOf(font_, font_.faceHash(), pixelSize_, steps);
-                std::vector<unsigned char>& kept = set.maps[codepoint];
-                if (kept.size() != bitmap.size()) {
-                    GrowGlyph(info, index, scale, pad, static_cast<float>(steps) / 8, w, h, bitmap.data());
-                    kept = bitmap;
-                    set.changed = true;
-                } else {
-                    bitmap = kept;
-                }
-            }
-            auto& px = texture_->mutablePixels();
-            const int tw = texture_->width();
-            for (int row = 0; row < h; ++row) {
-                // The bitmap's first row is its top; the texture's first row is its bottom.
-                size_t dst = (static_cast<size_t>(ay + h - 1 - row) * tw + ax) * 4;
-                for (int col = 0; col < w; ++col, dst += 4) {
-                    px[dst] = px[dst + 1] = px[dst + 2] = 255;
-                    px[dst + 3] = bitmap[static_cast<size_t>(row) * w + col];
-                }
-            }
             g.x = ax;
             g.y = ay;
             g.width = w;
             g.height = h;
+            // Painted now only when the pixels are already read; else with the rest, when they are.
+            if (texture_->made()) Ink(texture_->mutablePixels(), texture_->width(), codepoint, steps, g);
         } else if (inked && !fullReported_) {
             fullReported_ = true;
             Log::Warning("font: the glyph atlas of " + texture_->name() +
@@ -320,6 +329,36 @@ const AtlasGlyph& GlyphAtlas::Outlined(int codepoint, float width) {
         }
     }
     return glyphs_[key] = g;
+}
+
+void GlyphAtlas::Ink(std::vector<uint8_t>& px, int textureWidth, int codepoint, int steps,
+                     const AtlasGlyph& g) {
+    const stbtt_fontinfo& info = font_.face_->info;
+    const int index = font_.GlyphIndex(codepoint);
+    const float scale = font_.Scale(static_cast<float>(pixelSize_));
+    const int w = g.width, h = g.height;
+    std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
+    if (steps == 0)
+        stbtt_MakeGlyphBitmap(&info, bitmap.data(), w, h, w, scale, scale, index);
+    else {
+        FieldSet& set = FieldSetOf(font_, font_.faceHash(), pixelSize_, steps);
+        std::vector<unsigned char>& kept = set.maps[codepoint];
+        if (kept.size() != bitmap.size()) {
+            GrowGlyph(info, index, scale, PadOf(steps), static_cast<float>(steps) / 8, w, h, bitmap.data());
+            kept = bitmap;
+            set.changed = true;
+        } else {
+            bitmap = kept;
+        }
+    }
+    for (int row = 0; row < h; ++row) {
+        // The bitmap's first row is its top; the texture's first row is its bottom.
+        size_t dst = (static_cast<size_t>(g.y + h - 1 - row) * textureWidth + g.x) * 4;
+        for (int col = 0; col < w; ++col, dst += 4) {
+            px[dst] = px[dst + 1] = px[dst + 2] = 255;
+            px[dst + 3] = bitmap[static_cast<size_t>(row) * w + col];
+        }
+    }
 }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ class Font;
 class GlyphAtlas {
 public:
     GlyphAtlas(const Font& font, int pixelSize);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     int pixelSize() const { return pixelSize_; }
     // The glyph of a codepoint, drawn into the atlas on first use; a glyph with no pixels (a
@@ -54,10 +57,19 @@ private:
     // Eighths of a pixel, within the range Outlined takes.
     int Steps(float width) const;
     bool Reserve(int w, int h, int& x, int& y);
+    static int PadOf(int steps);
     // A texture twice as wide or twice as tall, with the glyphs where they were.
     void Grow(bool wider);
+    // A texture of this size whose pixels are painted when first read (see Unpainted in the source).
+    std::shared_ptr<Texture> Unpainted(int width, int height, const std::string& name) const;
+    // Every glyph placed that lies on the texture, painted into it.
+    void PaintPlaced(Texture& texture);
+    // The glyph's coverage into the alpha of its place in pixels `textureWidth` wide.
+    void Ink(std::vector<uint8_t>& px, int textureWidth, int codepoint, int steps, const AtlasGlyph& g);
     const Font& font_;
     int pixelSize_;
+    // The atlas its textures paint from, none once it is gone.
+    std::shared_ptr<GlyphAtlas*> ink_;
     std::shared_ptr<Texture> texture_;
     // By codepoint and outline width in eighths of a pixel (0: the plain glyph).
     std::unordered_map<uint64_t, AtlasGlyph> glyphs_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 
 #include "art/Art.h"
@@ -22,6 +24,25 @@ namespace {
 
 using namespace engine;
 using namespace spindle;
+
+// The "Play" scene after its first frame, on a renderer that draws nothing.
+struct HeadlessPlay {
+    PreferenceStore store{""};
+    std::optional<Engine> engine;
+    RenderSystem* renderer = nullptr;
+    HeadlessPlay() {
+        PreferenceStore::SetCurrent(&store);
+        engine.emplace(EngineConfig{1.0 / 60.0, 4242});
+        renderer = RenderSystem::Install(*engine, RenderSystem::Backend::Null);
+        engine->RegisterScene("Play", BuildPlayScene);
+        engine->LoadSceneNow("Play");
+        engine->Frame();
+    }
+    ~HeadlessPlay() {
+        engine.reset();
+        PreferenceStore::SetCurrent(nullptr);
+    }
+};
 
 struct Cached {
     testsupport::TempDir dir;
@@ -78,38 +99,51 @@ TEST(ArtCache, EachBackdropPatternIsPaintedOnlyWhenShown) {
 
 // The pictures of the pages that are hidden, and the sounds, wait until they are shown or heard.
 TEST(ArtCache, ThePlaySceneFirstFramePaintsOnlyWhatIsOnScreen) {
-    PreferenceStore store{""};
-    PreferenceStore::SetCurrent(&store);
-    {
-        Engine engine{EngineConfig{1.0 / 60.0, 4242}};
-        RenderSystem* renderer = RenderSystem::Install(engine, RenderSystem::Backend::Null);
-        engine.RegisterScene("Play", BuildPlayScene);
-        engine.LoadSceneNow("Play");
-        engine.Frame();
-        EXPECT_GT(renderer->lastFrame().drawCalls, 0);  // the frame as the window would draw it
+    HeadlessPlay play;
+    Engine& engine = *play.engine;
+    EXPECT_GT(play.renderer->lastFrame().drawCalls, 0);  // the frame as the window would draw it
 
-        std::set<const Sprite*> shown;
-        for (Image* image : engine.FindComponents<Image>())
-            if (image->sprite) shown.insert(image->sprite.get());
-        int menu = 0, hidden = 0;
-        for (const auto& root : engine.roots())
-            for (Image* image : root->GetComponentsInChildren<Image>(true)) {
-                if (!image->sprite) continue;
-                if (shown.count(image->sprite.get())) {
-                    menu += image->sprite->made() ? 1 : 0;
-                } else {
-                    ++hidden;
-                    EXPECT_FALSE(image->sprite->made()) << image->sceneObject()->name();
-                }
+    std::set<const Sprite*> shown;
+    for (Image* image : engine.FindComponents<Image>())
+        if (image->sprite) shown.insert(image->sprite.get());
+    int menu = 0, hidden = 0;
+    for (const auto& root : engine.roots())
+        for (Image* image : root->GetComponentsInChildren<Image>(true)) {
+            if (!image->sprite) continue;
+            if (shown.count(image->sprite.get())) {
+                menu += image->sprite->made() ? 1 : 0;
+            } else {
+                ++hidden;
+                EXPECT_FALSE(image->sprite->made()) << image->sceneObject()->name();
             }
-        EXPECT_GT(menu, 3);
-        EXPECT_GT(hidden, 10);
-        for (AudioSource* source : engine.FindComponents<AudioSource>(true))
-            if (source->clip()) {
-                EXPECT_FALSE(source->clip()->made()) << source->clip()->name();
-            }
-    }
-    PreferenceStore::SetCurrent(nullptr);
+        }
+    EXPECT_GT(menu, 3);
+    EXPECT_GT(hidden, 10);
+    for (AudioSource* source : engine.FindComponents<AudioSource>(true))
+        if (source->clip()) {
+            EXPECT_FALSE(source->clip()->made()) << source->clip()->name();
+        }
+}
+
+// A renderer that draws nothing (a headless run counting its draws) reads the pictures' sizes
+// only: once the frame is counted, the pictures it showed hold no pixels, and the next read paints
+// them again from the cache.
+TEST(ArtCache, ACountedHeadlessFrameKeepsNoPixelsOfThePicturesItShowed) {
+    Cached c;
+    HeadlessPlay play;
+    EXPECT_GT(play.renderer->lastFrame().drawCalls, 0);
+    std::set<const Texture*> shown;
+    for (Image* image : play.engine->FindComponents<Image>())
+        if (image->sprite && image->sprite->made() && image->sprite->texture())
+            shown.insert(image->sprite->texture().get());
+    ASSERT_GT(shown.size(), 3u);
+    for (const Texture* t : shown) EXPECT_FALSE(t->made()) << t->name();
+    const Texture& one = **shown.begin();
+    const int hits = c.cache.stats().hits;
+    const auto& pixels = one.pixels();
+    EXPECT_EQ(pixels.size(), static_cast<size_t>(one.width()) * one.height() * 4);
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](uint8_t v) { return v != 0; }));
+    EXPECT_EQ(c.cache.stats().hits, hits + 1);
 }
 
 }  // namespace

@@ -146,3 +146,39 @@ TEST(RenderTexture, ADeferredPictureOfKnownSizeAnswersItsSizeWithoutPainting) {
     t->pixels();
     EXPECT_EQ(painted, 1);
 }
+
+// A texture that can be painted again lets its pixels go and keeps its size; the next read paints
+// the same picture. One without a way to paint it again keeps them, and a picture that cannot be
+// painted again reads blank, of its size, not short.
+TEST(RenderTexture, PixelsLetGoArePaintedAgainOnTheNextRead) {
+    auto paint = [] {
+        auto t = Texture::Create(8, 4, "Stripe");
+        for (int x = 0; x < 8; ++x) t->SetPixel(x, 1, Color::red());
+        return t;
+    };
+    int painted = 0;
+    bool keep = true;
+    auto t = paint();
+    const std::vector<uint8_t> picture = t->pixels();
+    t->SetRemaker([&]() -> std::shared_ptr<Texture> {
+        ++painted;
+        return keep ? paint() : nullptr;
+    });
+    t->DropPixels();
+    EXPECT_FALSE(t->made());
+    EXPECT_EQ(t->width(), 8);
+    EXPECT_EQ(t->height(), 4);
+    EXPECT_EQ(painted, 0);
+    EXPECT_EQ(t->pixels(), picture);
+    EXPECT_EQ(painted, 1);
+
+    keep = false;
+    t->DropPixels();
+    EXPECT_EQ(t->pixels(), std::vector<uint8_t>(8 * 4 * 4, 0));
+    EXPECT_EQ(t->width(), 8);
+
+    auto plain = paint();
+    plain->DropPixels();
+    EXPECT_TRUE(plain->made());
+    EXPECT_EQ(plain->pixels(), picture);
+}

@@ -268,6 +268,49 @@ TEST(UiTextAtlas, TheAtlasGrowsWithItsGlyphsAndKeepsThoseDrawnBefore) {
     }
 }
 
+// Laying captions out only places glyphs: the texture is painted when its pixels are first read,
+// every glyph placed by then at once, exactly as if each had been drawn as it came; a texture the
+// atlas grew out of keeps the glyphs placed on it, and one that outlives its atlas is blank.
+TEST(UiTextAtlas, GlyphsArePaintedWhenThePixelsAreFirstReadAsIfDrawnOneByOne) {
+    std::shared_ptr<Font> font = Font::Default(FontStyle::Bold);
+    ASSERT_TRUE(font && font->valid());
+    GlyphAtlas eager(*font, 47), lazy(*font, 47);
+    const std::shared_ptr<Texture> first = lazy.texture();
+    const AtlasGlyph w = lazy.Get('W');
+    eager.Get('W');
+    eager.texture()->pixels();
+    for (int c = '0'; c <= 'z'; ++c) {
+        const float outline = c % 3 == 0 ? 3.5f : 0.0f;
+        eager.Outlined(c, outline);
+        eager.texture()->pixels();
+        lazy.Outlined(c, outline);
+    }
+    ASSERT_NE(lazy.texture(), first) << "the glyphs fill more than the first texture";
+    EXPECT_FALSE(lazy.texture()->made());
+    EXPECT_FALSE(first->made());
+    EXPECT_EQ(lazy.texture()->width(), eager.texture()->width());
+    EXPECT_EQ(lazy.texture()->height(), eager.texture()->height());
+    EXPECT_TRUE(lazy.texture()->alphaOnly);
+    EXPECT_EQ(lazy.texture()->pixels(), eager.texture()->pixels());
+    // The first texture, read now, holds the 'W' placed on it.
+    int ink = 0;
+    for (int y = w.y; y < w.y + w.height; ++y)
+        for (int x = w.x; x < w.x + w.width; ++x)
+            ink += first->pixels()[(static_cast<size_t>(y) * first->width() + x) * 4 + 3] > 128;
+    EXPECT_GT(ink, w.width * w.height / 4);
+
+    // A texture still held once its atlas is gone paints nothing from it: blank, of its size.
+    std::shared_ptr<Texture> orphan;
+    {
+        GlyphAtlas gone(*font, 47);
+        gone.Get('Q');
+        orphan = gone.texture();
+    }
+    ASSERT_EQ(orphan->pixels().size(), static_cast<size_t>(orphan->width()) * orphan->height() * 4);
+    EXPECT_TRUE(
+        std::all_of(orphan->pixels().begin(), orphan->pixels().end(), [](uint8_t v) { return v == 0; }));
+}
+
 TEST(UiTextDecode, Utf8DecodesAndMalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(DecodeUtf8("A\xC3\xA9\xE2\x82\xAC"), (std::vector<int>{'A', 0xE9, 0x20AC}));
     EXPECT_EQ(DecodeUtf8("\xF0\x9F\x8E\xAE"), (std::vector<int>{0x1F3AE}));
