@@ -5,6 +5,7 @@
 #include "gameplay/FigureManager.h"
 #include "gameplay/FigurePartManager.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace spindle {
 
@@ -15,6 +16,10 @@ constexpr float kSpreadMargin = 4;
 }  // namespace
 
 void TowerCover::Update() {
+    // The marks are read by drawing alone: a headless run that shows nothing needs none.
+    if (const engine::RenderSystem* renderer = engine::RenderSystem::Get();
+        renderer && !renderer->framesSeen())
+        return;
     bool coveredFromAbove = false;
     for (engine::SceneObject* floor : sceneObject()->children()) {
         // Floors past the top ones wait switched off, and the finish ring follows the floors.
