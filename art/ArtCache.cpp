@@ -201,25 +201,24 @@ std::shared_ptr<engine::Texture> Texture(const std::string& key, engine::Texture
 }
 
 std::shared_ptr<engine::AudioClip> Clip(const engine::SoundRecipe& recipe) {
-    // Everything the samples are made from, in the key.
-    const std::string key = "sound:" + recipe.SamplesKey();
     const int rate = recipe.sampleRate > 0 ? recipe.sampleRate : 44100;
     const auto count = static_cast<size_t>(std::lround(recipe.RenderedDuration() * rate));
-    return engine::AudioClip::Deferred(
-        recipe.name, count, rate, [key, recipe, count]() -> std::vector<float> {
-            const std::string where = "sound/" + key;
-            std::vector<uint8_t> bytes;
-            if (auto r = Kept(where, bytes); r && bytes.size() == count * sizeof(float)) {
-                std::vector<float> samples(count);
-                std::memcpy(samples.data(), bytes.data(), bytes.size());
-                return samples;
-            }
-            std::vector<float> samples = recipe.RenderSamples();
-            Writer w;
-            w.Raw(samples.data(), samples.size() * sizeof(float));
-            Keep(where, w);
+    return engine::AudioClip::Deferred(recipe.name, count, rate, [recipe, count]() -> std::vector<float> {
+        // Everything the samples are made from, in the key: written out when the sound is first
+        // heard, as most of a start's sounds never are.
+        const std::string where = "sound/sound:" + recipe.SamplesKey();
+        std::vector<uint8_t> bytes;
+        if (auto r = Kept(where, bytes); r && bytes.size() == count * sizeof(float)) {
+            std::vector<float> samples(count);
+            std::memcpy(samples.data(), bytes.data(), bytes.size());
             return samples;
-        });
+        }
+        std::vector<float> samples = recipe.RenderSamples();
+        Writer w;
+        w.Raw(samples.data(), samples.size() * sizeof(float));
+        Keep(where, w);
+        return samples;
+    });
 }
 
 }  // namespace spindle::artcache
