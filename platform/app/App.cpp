@@ -268,6 +268,8 @@ int RunApp(int argc, char** argv, const GameInstaller& installGame) {
         std::unique_ptr<RunStats> stats;
         if (options.stats || renderer) stats = std::make_unique<RunStats>(options.stats);
         ctx.stats = stats.get();
+        if (options.stats)
+            if (RenderSystem* r = RenderSystem::Get()) r->CountFrames();
 
         // A window came from the desktop module, which brings its event loop too.
         if (renderer)

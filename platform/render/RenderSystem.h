@@ -122,6 +122,9 @@ public:
     // renderer whose figures have been read). A headless run that never reads them shows nothing,
     // and work that only makes pictures may be left out.
     bool framesSeen() const;
+    // The frames' figures are to be read (a headless run with --stats): they are seen from the
+    // first frame on, so that the first one counted shows what the later ones do.
+    void CountFrames() { counted_ = true; }
     SDL_Window* window() const;
     // Dear ImGui is using the pointer or keyboard this frame: the game should not take that input.
     bool immediateModeWantsPointer() const;

@@ -245,4 +245,36 @@ TEST(PlayScene, TheTowerDrawsInAFewInstancedCalls) {
     PreferenceStore::SetCurrent(nullptr);
 }
 
+// The marks of the tower's covered floors are read by drawing alone: a headless run that shows
+// nothing sets none, one whose frames are counted sets them from its first frame. A part of the
+// second floor, under a standing first, is hidden from a camera across the axis once marked.
+TEST(PlayScene, TheCoveredFloorsAreMarkedOnlyWhenFramesAreSeen) {
+    for (bool counted : {false, true}) {
+        PreferenceStore store{""};
+        PreferenceStore::SetCurrent(&store);
+        {
+            Engine engine;
+            RenderSystem* renderer = RenderSystem::Install(engine, RenderSystem::Backend::Null);
+            if (counted) renderer->CountFrames();
+            engine.RegisterScene("Play", BuildPlayScene);
+            engine.LoadSceneNow("Play");
+            engine.RunFrames(2);
+            SceneObject* second = GameManager::Instance()->roadBuilderObj->partObj->GetChild(1);
+            ASSERT_TRUE(second);
+            int parts = 0, hidden = 0;
+            for (SceneObject* part : second->children()) {
+                auto* r = part->GetComponent<MeshRenderer>();
+                if (!r || !part->GetComponent<FigurePartManager>()) continue;
+                const Matrix4x4& model = part->transform().localToWorldMatrix();
+                const Vector3 out = model.MultiplyVector(Vector3::up()).normalized();
+                ++parts;
+                hidden += r->HiddenFrom(part->transform().position() - out * 20, model) ? 1 : 0;
+            }
+            EXPECT_GT(parts, 0);
+            EXPECT_EQ(hidden, counted ? parts : 0) << (counted ? "counted" : "unseen");
+        }
+        PreferenceStore::SetCurrent(nullptr);
+    }
+}
+
 }  // namespace
