@@ -10,6 +10,8 @@
 // sequences and delayed calls; (5) the systems' late step (tweens); (6) due destructions, then a
 // requested scene load; (7) render.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,8 +66,16 @@ public:
     // ---- systems
     template <class T>
     T* GetSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        // Systems are asked for many times a frame: a type seen before is found by the address of
+        // its type's record, without comparing type names. The same type may have another record
+        // in another module, which then takes the longer way.
+        const std::type_info* type = &typeid(T);
+        SystemSlot& slot = systemSlots_[(reinterpret_cast<uintptr_t>(type) >> 4) % systemSlots_.size()];
+        if (slot.type == type) return static_cast<T*>(slot.system);
+        auto it = systemIndex_.find(std::type_index(*type));
+        if (it == systemIndex_.end()) return nullptr;
+        slot = {type, it->second};
+        return static_cast<T*>(it->second);
     }
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
@@ -76,6 +86,7 @@ public:
     T& AdoptSystem(std::unique_ptr<T> s) {
         T& ref = *s;
         systemIndex_[std::type_index(typeid(T))] = s.get();
+        systemSlots_ = {};
         systems_.push_back(std::move(s));
         return ref;
     }
@@ -213,6 +224,11 @@ private:
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::map<std::type_index, EngineSystem*> systemIndex_;
+    struct SystemSlot {
+        const std::type_info* type = nullptr;
+        EngineSystem* system = nullptr;
+    };
+    mutable std::array<SystemSlot, 32> systemSlots_{};
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<std::unique_ptr<SceneObject>> templates_;
