@@ -180,10 +180,12 @@ void ParticleSystem::EmitBetween(float t0, float t1) {
     }
 }
 
-void ParticleSystem::Simulate(float dt) {
+void ParticleSystem::Simulate(float dt, bool move) {
     if (dt < 0) dt = 0;
     // Age and move the particles born before this step.
-    if (!particles_.empty()) {
+    if (!particles_.empty() && !move) {
+        std::erase_if(particles_, [dt](Particle& p) { return (p.age += dt) >= p.lifetime; });
+    } else if (!particles_.empty()) {
         Vector3 gravity{0, kGravity * main.gravityModifier, 0};
         if (main.simulationSpace == SimulationSpace::Local && sceneObject())
             gravity = transform().InverseTransformDirection(gravity);

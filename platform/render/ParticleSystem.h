@@ -135,7 +135,9 @@ public:
     Color CurrentColor(const Particle& p) const;
 
     // Advances the system by dt seconds of game time; the render register calls it each frame.
-    void Simulate(float dt);
+    // Unless `move`, the particles age, die and are born as ever but stand still: where they are
+    // is for drawing only, which a headless run that shows nothing does not do.
+    void Simulate(float dt, bool move = true);
 
     Bounds bounds() const override;
 

@@ -4,6 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Terrain.h"
 #include "platform/render/TrailRenderer.h"
@@ -92,11 +93,13 @@ void RenderWorld::Remove(Renderer* r) {
 
 void RenderWorld::LateStep(double dt) {
     const auto& list = particles_.items();
+    const RenderSystem* renderer = RenderSystem::Get();
+    const bool seen = !renderer || renderer->framesSeen();
     // Stop actions may switch objects off (which clears systems) but destroy only at the end of
     // the frame, so the list keeps its length while it is walked.
     for (size_t i = 0; i < list.size(); ++i) {
         ParticleSystem* p = list[i];
-        if (p && p->isActiveAndEnabled()) p->Simulate(static_cast<float>(dt));
+        if (p && p->isActiveAndEnabled()) p->Simulate(static_cast<float>(dt), seen);
     }
 }
 

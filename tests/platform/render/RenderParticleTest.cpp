@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 
 using namespace engine;
 
@@ -122,6 +123,49 @@ TEST(RenderParticleTest, ParticlesFallWithGravityAndFadeOverTheirLife) {
     EXPECT_LT(p->WorldPosition(q).y, 5.0f - 0.9f);  // about g t^2 / 2 = 1.2 after 0.5 s
     EXPECT_NEAR(p->CurrentColor(q).a, 1.0f - q.age, 1e-4f);
     EXPECT_LT(p->CurrentSize(q), q.size);
+}
+
+// A headless run that shows nothing moves no particles, but they are born, age and die as in one
+// whose frames are seen: the same particles frame by frame, and the same end of the system.
+TEST(RenderParticleTest, UnseenParticlesStandStillButLiveAndDieAsSeenOnes) {
+    struct Frame {
+        std::vector<float> ages;
+        bool alive = false;
+        Vector3 first;
+    };
+    auto play = [](bool seen) {
+        Engine engine{EngineConfig{1.0 / 60.0, 77}};
+        RenderSystem* renderer = RenderSystem::Install(engine, RenderSystem::Backend::Null);
+        if (seen) renderer->CountFrames();
+        SceneObject* o = SceneObject::Create("Sparks");
+        Ref<SceneObject> handle(o);
+        ParticleSystem* p = MakeBurst(o, ParticleSystem::StopAction::Destroy);
+        p->emission.rateOverTime = 40;
+        p->main.gravityModifier = 1;
+        p->Play();
+        std::vector<Frame> frames;
+        for (int i = 0; i < 60; ++i) {
+            engine.Frame();
+            Frame f;
+            f.alive = static_cast<bool>(handle);
+            if (f.alive)
+                for (const ParticleSystem::Particle& q : p->particles()) f.ages.push_back(q.age);
+            if (f.alive && !p->particles().empty()) f.first = p->particles().front().position;
+            frames.push_back(f);
+        }
+        return frames;
+    };
+    const std::vector<Frame> seen = play(true), unseen = play(false);
+    ASSERT_EQ(seen.size(), unseen.size());
+    bool moved = false;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(unseen[i].alive, seen[i].alive) << "frame " << i;
+        EXPECT_EQ(unseen[i].ages, seen[i].ages) << "frame " << i;
+        moved = moved || !(unseen[i].first == seen[i].first);
+    }
+    EXPECT_TRUE(seen[5].alive);
+    EXPECT_FALSE(seen.back().alive) << "the system ends within the second";
+    EXPECT_TRUE(moved) << "seen particles move, unseen ones stand where they were born";
 }
 
 }  // namespace
