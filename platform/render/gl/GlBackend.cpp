@@ -865,7 +865,8 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
     // time, instead of the game waiting at the swap. (A software rasteriser draws on its own threads;
     // a GPU likewise.) The window shows each frame one frame later.
     if (direct && presentPending_) SDL_GL_SwapWindow(window_);
-    glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : msaaFbo_ ? msaaFbo_ : smaller ? sceneFbo_ : resolveFbo_);
+    const GLuint target = direct ? 0 : msaaFbo_ ? msaaFbo_ : smaller ? sceneFbo_ : resolveFbo_;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, sceneW_, sceneH_);
     glDepthMask(GL_TRUE);
@@ -885,7 +886,18 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(InstanceData)),
                      plan.instances.data(), GL_STREAM_DRAW);
     }
-    if (plan.hasBackground && !plan.hasCamera) DrawBackground(sx, sy, false);
+    // The backdrop goes in first as a copy between framebuffers where the target takes one: a
+    // software rasteriser moves whole tiles of it, shading nothing, where drawing it even behind the
+    // scene shades every pixel the scene leaves. A multisampled target takes no copy from a plain
+    // texture (OpenGL ES refuses it), so there it is drawn, behind the opaque scene at the far plane.
+    const bool copiedBackdrop = plan.hasBackground && !msaaFbo_;
+    if (copiedBackdrop) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop_.fbo);
+        glBlitFramebuffer(0, 0, sw, sh, sx, sy, sx + sw, sy + sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    } else if (plan.hasBackground && !plan.hasCamera) {
+        DrawBackground(sx, sy, false);
+    }
     if (plan.hasCamera) {
         for (WorldProgram* p : {&vertexLit_, &flatLit_, &pixelLit_}) SetWorldUniforms(*p, plan);
         world_ = nullptr;
@@ -896,7 +908,7 @@ void GlBackend::Draw(const FramePlan& plan, const std::vector<std::function<void
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         DrawBatches(plan.opaque, true);
-        if (plan.hasBackground) {
+        if (plan.hasBackground && !copiedBackdrop) {
             DrawBackground(sx, sy, true);
             world_ = nullptr;
         }
