@@ -19,6 +19,16 @@ Texture::Texture(int width, int height, std::string name)
       height_(std::max(1, height)),
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
 
+std::shared_ptr<Texture> Texture::CreateMask(int width, int height, std::string name) {
+    auto t = Create(1, 1, std::move(name));
+    t->width_ = std::max(1, width);
+    t->height_ = std::max(1, height);
+    t->bytesPerPixel_ = 1;
+    t->pixels_.assign(static_cast<size_t>(t->width_) * t->height_, 0);
+    t->alphaOnly = true;
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::Deferred(std::string name, Maker make) {
     auto t = std::make_shared<Texture>(1, 1, std::move(name));
     t->make_ = std::move(make);
@@ -50,7 +60,7 @@ void Texture::Make() const {
         // size promises. A picture let go and not found again where it was kept is worth a line.
         if (dropped_)
             Log::Warning("Texture " + name() + ": its picture could not be painted again; it stays blank");
-        pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+        pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * bytesPerPixel_, 0);
         ++version_;
         return;
     }
@@ -58,6 +68,7 @@ void Texture::Make() const {
     made->Made();
     width_ = made->width_;
     height_ = made->height_;
+    bytesPerPixel_ = made->bytesPerPixel_;
     pixels_ = std::move(made->pixels_);
     self->filter = made->filter;
     self->wrap = made->wrap;
@@ -68,7 +79,13 @@ void Texture::Make() const {
 void Texture::SetPixel(int x, int y, const Color& c) {
     Made();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const size_t at = static_cast<size_t>(y) * width_ + x;
+    if (bytesPerPixel_ == 1) {
+        pixels_[at] = ToByte(c.a);
+        ++version_;
+        return;
+    }
+    uint8_t* p = &pixels_[at * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
@@ -80,14 +97,19 @@ Color Texture::GetPixel(int x, int y) const {
     Made();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const size_t at = static_cast<size_t>(y) * width_ + x;
+    if (bytesPerPixel_ == 1) return {1, 1, 1, pixels_[at] / 255.0f};
+    const uint8_t* p = &pixels_[at * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::Fill(const Color& c) {
     Made();
-    uint8_t b[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(b, b + 4, &pixels_[i]);
+    const uint8_t b[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    if (bytesPerPixel_ == 1)
+        std::fill(pixels_.begin(), pixels_.end(), b[3]);
+    else
+        for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(b, b + 4, &pixels_[i]);
     ++version_;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// An RGBA8 image in memory. The game draws its pictures procedurally into textures (stars, coins,
-// icons, splats, glyph atlases); a renderer uploads a texture to the GPU on first use and again
-// whenever its version changes.
+// An RGBA8 image in memory, or a mask of one byte a pixel. The game draws its pictures procedurally into
+// textures (stars, coins, icons, splats, glyph atlases); a renderer uploads a texture to the GPU on first use
+// and again whenever its version changes.
 //
 // A deferred texture is painted when it is first used (its size, pixels or version read): a scene
 // can hold every picture it may show and pay only for those it does show. Its filter, wrap and
@@ -30,6 +30,9 @@ public:
     static std::shared_ptr<Texture> Create(int width, int height, std::string name = "Texture") {
         return std::make_shared<Texture>(width, height, std::move(name));
     }
+    // A mask: one byte a pixel, its alpha, drawn white (alphaOnly); a glyph atlas needs no colour,
+    // and so holds a quarter of the memory.
+    static std::shared_ptr<Texture> CreateMask(int width, int height, std::string name = "Mask");
     using Maker = std::function<std::shared_ptr<Texture>()>;
     // A texture that `make` paints when it is first used (see the class comment).
     static std::shared_ptr<Texture> Deferred(std::string name, Maker make);
@@ -50,8 +53,10 @@ public:
 
     int width() const { return sizeKnown_ ? width_ : Made().width_; }
     int height() const { return sizeKnown_ ? height_ : Made().height_; }
-    // Row-major, bottom row first (texture coordinate v = 0 is the first row), 4 bytes a pixel.
+    // Row-major, bottom row first (texture coordinate v = 0 is the first row), bytesPerPixel()
+    // bytes a pixel: red, green, blue and alpha, or a mask's alpha alone.
     const std::vector<uint8_t>& pixels() const { return Made().pixels_; }
+    int bytesPerPixel() const { return Made().bytesPerPixel_; }
     std::vector<uint8_t>& mutablePixels() {
         Made();
         ++version_;
@@ -80,6 +85,7 @@ private:
     void Make() const;
 
     mutable int width_, height_;
+    mutable int bytesPerPixel_ = 4;
     mutable std::vector<uint8_t> pixels_;
     mutable uint64_t version_ = 1;
     mutable Maker make_;

@@ -127,8 +127,7 @@ std::shared_ptr<Texture> GlyphAtlas::Unpainted(int width, int height, const std:
     // Laying captions out needs only where each glyph sits; the pixels are painted, every glyph
     // placed by then at once, when a renderer first reads them (one that draws nothing never does).
     auto texture = Texture::Deferred(name, width, height, [ink = ink_, width, height, name] {
-        auto t = Texture::Create(width, height, name);
-        t->alphaOnly = true;
+        auto t = Texture::CreateMask(width, height, name);
         if (GlyphAtlas* atlas = *ink) atlas->PaintPlaced(*t);
         return t;
     });
@@ -151,15 +150,14 @@ void GlyphAtlas::Grow(bool wider) {
         texture_ = Unpainted(w, h, texture_->name());
         return;
     }
-    auto grown = Texture::Create(w, h, texture_->name());
-    grown->alphaOnly = true;
+    auto grown = Texture::CreateMask(w, h, texture_->name());
     grown->filter = texture_->filter;
     auto& dst = grown->mutablePixels();
     const auto& src = texture_->pixels();
-    const size_t row = static_cast<size_t>(width) * 4;
+    const size_t row = static_cast<size_t>(width);
     for (size_t y = 0; y < static_cast<size_t>(height); ++y)
         std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(y * row), row,
-                    dst.begin() + static_cast<std::ptrdiff_t>(y * static_cast<size_t>(w) * 4));
+                    dst.begin() + static_cast<std::ptrdiff_t>(y * static_cast<size_t>(w)));
     texture_ = grown;
 }
 
@@ -353,11 +351,8 @@ void GlyphAtlas::Ink(std::vector<uint8_t>& px, int textureWidth, int codepoint, 
     }
     for (int row = 0; row < h; ++row) {
         // The bitmap's first row is its top; the texture's first row is its bottom.
-        size_t dst = (static_cast<size_t>(g.y + h - 1 - row) * textureWidth + g.x) * 4;
-        for (int col = 0; col < w; ++col, dst += 4) {
-            px[dst] = px[dst + 1] = px[dst + 2] = 255;
-            px[dst + 3] = bitmap[static_cast<size_t>(row) * w + col];
-        }
+        std::copy_n(bitmap.begin() + static_cast<std::ptrdiff_t>(row) * w, w,
+                    px.begin() + static_cast<std::ptrdiff_t>(g.y + h - 1 - row) * textureWidth + g.x);
     }
 }
 

@@ -461,8 +461,20 @@ GLuint GlBackend::TextureFor(const std::shared_ptr<Texture>& texture) {
     glBindTexture(GL_TEXTURE_2D, g.id);
     if (g.version != texture->version()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const std::vector<uint8_t>* pixels = &texture->pixels();
+        if (texture->bytesPerPixel() == 1) {
+            // A mask is drawn as white with its alpha, from a texture of the usual form.
+            uploadScratch_.resize(pixels->size() * 4);
+            for (size_t i = 0; i < pixels->size(); ++i) {
+                uint8_t* d = &uploadScratch_[i * 4];
+                d[0] = d[1] = d[2] = 255;
+                d[3] = (*pixels)[i];
+            }
+            pixels = &uploadScratch_;
+        }
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->pixels().data());
+                     GL_UNSIGNED_BYTE, pixels->data());
+        if (uploadScratch_.capacity() > kKeptScratch) std::vector<uint8_t>().swap(uploadScratch_);
         bool nearest = texture->filter == Texture::Filter::Nearest;
         if (!nearest) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
@@ -515,18 +527,19 @@ GLuint GlBackend::AtlasPageFor(const UiAtlas& atlas, int page) {
         // The picture inside a border that repeats its edge; a mask's colour is white.
         const int b = UiAtlas::kBorder, w = e.width, h = e.height, bw = w + 2 * b, bh = h + 2 * b;
         const std::vector<uint8_t>& src = t->pixels();
+        const int bpp = t->bytesPerPixel();
         atlasScratch_.resize(static_cast<size_t>(bw) * bh * 4);
         for (int y = 0; y < bh; ++y) {
             const int sy = std::clamp(y - b, 0, h - 1);
             for (int x = 0; x < bw; ++x) {
                 const int sx = std::clamp(x - b, 0, w - 1);
-                const uint8_t* s = &src[(static_cast<size_t>(sy) * w + sx) * 4];
+                const uint8_t* s = &src[(static_cast<size_t>(sy) * w + sx) * bpp];
                 uint8_t* d = &atlasScratch_[(static_cast<size_t>(y) * bw + x) * 4];
-                if (t->alphaOnly)
+                if (t->alphaOnly || bpp == 1)
                     d[0] = d[1] = d[2] = 255;
                 else
                     d[0] = s[0], d[1] = s[1], d[2] = s[2];
-                d[3] = s[3];
+                d[3] = s[bpp - 1];
             }
         }
         glTexSubImage2D(GL_TEXTURE_2D, 0, e.x - b, e.y - b, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE,

@@ -164,6 +164,7 @@ private:
     };
     std::vector<GlAtlasPage> atlasPages_;
     std::vector<uint8_t> atlasScratch_;
+    std::vector<uint8_t> uploadScratch_;  // a mask widened to the form it is uploaded in
 };
 
 // The factory the desktop module registers for RenderSystem, which needs no GL headers.

@@ -112,10 +112,14 @@ protected:
         auto glyphs = Texture::Create(4, 4, "Glyphs");
         glyphs->Fill({0, 0, 0, 1});  // only the alpha counts in an atlas
         glyphs->alphaOnly = true;
+        // A mask, as glyph atlases are, drawn past its edges: from a texture of its own.
+        auto mask = Texture::CreateMask(4, 4, "Mask");
+        mask->Fill({0, 0, 0, 1});
         renderer->SetOverlay([=, picture = picture](UiDrawList& ui) {
             ui.AddRect({100, 100, 200, 100}, {0, 0, 1, 1}, {1, 0, 1, 1}, nullptr);
             ui.AddRect({700, 1600, 200, 200}, {0, 0, 1, 1}, Color::white(), picture);
             ui.AddRect({100, 1600, 200, 200}, {0, 0, 1, 1}, {0, 1, 1, 1}, glyphs);
+            ui.AddRect({400, 1600, 200, 200}, {0, 0, 2, 2}, {0, 0, 1, 1}, mask);
         });
     }
 
@@ -160,6 +164,7 @@ TEST_F(RenderGlTest, ScreenshotShowsBackdropCubeBlendedQuadAndInterface) {
     EXPECT_TRUE(Near(img.at(100, 885), {1, 0, 1, 1}));
     EXPECT_TRUE(Near(img.at(400, 110), {1, 1, 0, 1}));
     EXPECT_TRUE(Near(img.at(100, 110), {0, 1, 1, 1}));
+    EXPECT_TRUE(Near(img.at(250, 110), {0, 0, 1, 1})) << "a mask is white with its alpha";
     // The pictures share a page: filtering at a picture's edges reads its own pixels only.
     for (int x : {351, 449}) EXPECT_TRUE(Near(img.at(x, 110), {1, 1, 0, 1})) << x;
     for (int y : {61, 159}) EXPECT_TRUE(Near(img.at(400, y), {1, 1, 0, 1})) << y;
@@ -216,8 +221,9 @@ TEST_F(RenderGlTest, GlCountsTheFrameAsTheNullBackendDoes) {
     engine.Frame();
     RenderSystem::Stats gl = renderer->lastFrame();
     // Background, cube, glass quad, the two paint quads (one instanced call: neighbours once
-    // sorted, same mesh), and the interface in one call (its pictures on one atlas page).
-    EXPECT_EQ(gl.drawCalls, 1 + 1 + 1 + 1 + 1);
+    // sorted, same mesh), and the interface in two calls (its pictures on one atlas page, then the
+    // mask drawn past its edges from its own texture).
+    EXPECT_EQ(gl.drawCalls, 1 + 1 + 1 + 1 + 2);
     ASSERT_EQ(RenderSystem::Install(engine, RenderSystem::Backend::Null), renderer);
     engine.Frame();
     const RenderSystem::Stats& null = renderer->lastFrame();

@@ -182,3 +182,18 @@ TEST(RenderTexture, PixelsLetGoArePaintedAgainOnTheNextRead) {
     EXPECT_TRUE(plain->made());
     EXPECT_EQ(plain->pixels(), picture);
 }
+
+// A mask keeps one byte a pixel, its alpha, and reads as white of that alpha.
+TEST(RenderTexture, AMaskHoldsOneBytePerPixelAndReadsWhiteWithItsAlpha) {
+    auto mask = Texture::CreateMask(3, 2, "Mask");
+    EXPECT_EQ(mask->bytesPerPixel(), 1);
+    EXPECT_TRUE(mask->alphaOnly);
+    ASSERT_EQ(mask->pixels().size(), 6u);
+    mask->Fill({0.2f, 0.4f, 0.6f, 0.5f});
+    mask->SetPixel(2, 1, {0, 0, 0, 1});
+    EXPECT_EQ(mask->pixels()[0], 128);
+    EXPECT_EQ(mask->pixels()[5], 255);
+    EXPECT_EQ(mask->GetPixel(2, 1), Color(1, 1, 1, 1));
+    EXPECT_NEAR(mask->GetPixel(0, 0).a, 0.5f, 1.0f / 255);
+    EXPECT_EQ(mask->GetPixel(0, 0).r, 1.0f);
+}

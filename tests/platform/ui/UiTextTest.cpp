@@ -196,7 +196,7 @@ TEST(UiTextOutline, TheGrownGlyphReachesTheWidthAllRoundAndIsBakedOncePerWidth) 
     auto alpha = [&](const AtlasGlyph& g, int x) {
         const auto& t = atlas.texture();
         const size_t row = static_cast<size_t>(g.y + g.height / 2);
-        return t->pixels()[(row * static_cast<size_t>(t->width()) + static_cast<size_t>(g.x + x)) * 4 + 3];
+        return t->pixels()[row * static_cast<size_t>(t->width()) + static_cast<size_t>(g.x + x)];
     };
     // The columns of that row at least half covered.
     auto ink = [&](const AtlasGlyph& g) {
@@ -235,13 +235,14 @@ TEST(UiTextAtlas, TheAtlasGrowsWithItsGlyphsAndKeepsThoseDrawnBefore) {
     const AtlasGlyph first = atlas.Get('W');
     const int startWidth = atlas.texture()->width(), startHeight = atlas.texture()->height();
     EXPECT_LE(startWidth * startHeight, 256 * 128) << "a line's worth, not a page";
+    EXPECT_EQ(atlas.texture()->bytesPerPixel(), 1) << "a glyph's coverage alone";
     // The glyph's pixels, row by row.
     auto pixels = [&](const AtlasGlyph& g) {
         const auto& t = atlas.texture();
         std::vector<uint8_t> out;
         for (int y = g.y; y < g.y + g.height; ++y)
             for (int x = g.x; x < g.x + g.width; ++x)
-                out.push_back(t->pixels()[(static_cast<size_t>(y) * t->width() + x) * 4 + 3]);
+                out.push_back(t->pixels()[static_cast<size_t>(y) * t->width() + x]);
         return out;
     };
     const std::vector<uint8_t> before = pixels(first);
@@ -296,7 +297,7 @@ TEST(UiTextAtlas, GlyphsArePaintedWhenThePixelsAreFirstReadAsIfDrawnOneByOne) {
     int ink = 0;
     for (int y = w.y; y < w.y + w.height; ++y)
         for (int x = w.x; x < w.x + w.width; ++x)
-            ink += first->pixels()[(static_cast<size_t>(y) * first->width() + x) * 4 + 3] > 128;
+            ink += first->pixels()[static_cast<size_t>(y) * first->width() + x] > 128;
     EXPECT_GT(ink, w.width * w.height / 4);
 
     // A texture still held once its atlas is gone paints nothing from it: blank, of its size.
@@ -306,7 +307,8 @@ TEST(UiTextAtlas, GlyphsArePaintedWhenThePixelsAreFirstReadAsIfDrawnOneByOne) {
         gone.Get('Q');
         orphan = gone.texture();
     }
-    ASSERT_EQ(orphan->pixels().size(), static_cast<size_t>(orphan->width()) * orphan->height() * 4);
+    ASSERT_EQ(orphan->pixels().size(),
+              static_cast<size_t>(orphan->width()) * orphan->height() * orphan->bytesPerPixel());
     EXPECT_TRUE(
         std::all_of(orphan->pixels().begin(), orphan->pixels().end(), [](uint8_t v) { return v == 0; }));
 }
