@@ -69,7 +69,10 @@ void PutTexture(Writer& w, const engine::Texture& t) {
     w.Text(t.name());
     w.U32(static_cast<uint32_t>(t.width()));
     w.U32(static_cast<uint32_t>(t.height()));
-    w.U32(static_cast<uint32_t>(t.filter) | static_cast<uint32_t>(t.wrap) << 4 | uint32_t(t.alphaOnly) << 8);
+    // A mask (one byte a pixel) is marked as one, so that it is read back in its own form.
+    const bool mask = t.bytesPerPixel() == 1;
+    w.U32(static_cast<uint32_t>(t.filter) | static_cast<uint32_t>(t.wrap) << 4 | uint32_t(t.alphaOnly) << 8 |
+          uint32_t(mask) << 9);
     w.Raw(t.pixels().data(), t.pixels().size());
 }
 
@@ -77,9 +80,13 @@ std::shared_ptr<engine::Texture> GetTexture(Reader& r) {
     const std::string name = r.Text();
     const uint32_t w = r.U32(), h = r.U32(), flags = r.U32();
     // A size the file cannot hold is damage, not a picture to allocate.
-    if (!r.ok || w == 0 || h == 0 || w > 8192 || h > 8192 || (r.in.size() - r.at) / 4 / w < h) return nullptr;
-    auto t = engine::Texture::Create(static_cast<int>(w), static_cast<int>(h), name);
-    r.Raw(t->mutablePixels().data(), size_t(w) * h * 4);
+    const bool mask = (flags >> 9) & 1;
+    const size_t bytes = mask ? 1 : 4;
+    if (!r.ok || w == 0 || h == 0 || w > 8192 || h > 8192 || (r.in.size() - r.at) / bytes / w < h)
+        return nullptr;
+    auto t = mask ? engine::Texture::CreateMask(static_cast<int>(w), static_cast<int>(h), name)
+                  : engine::Texture::Create(static_cast<int>(w), static_cast<int>(h), name);
+    r.Raw(t->mutablePixels().data(), size_t(w) * h * bytes);
     t->filter = static_cast<engine::Texture::Filter>(flags & 0xf);
     t->wrap = static_cast<engine::Texture::Wrap>((flags >> 4) & 0xf);
     t->alphaOnly = (flags >> 8) & 1;

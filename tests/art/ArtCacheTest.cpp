@@ -69,6 +69,26 @@ TEST(ArtCache, APictureAndASoundKeptByOneRunAreReadBackByTheNextAsTheyWerePainte
     EXPECT_EQ(c.cache.stats().hits, 1);
     EXPECT_EQ(c.cache.stats().stored, 1);
 
+    // A mask (one byte a pixel) comes back a mask, not read as four bytes a pixel.
+    static int masksPainted = 0;
+    auto paintMask = [](int w, int h) {
+        ++masksPainted;
+        auto t = Texture::CreateMask(w, h, "Ring");
+        for (int x = 0; x < w; ++x) t->SetPixel(x, x % h, {1, 1, 1, x / float(w)});
+        return t;
+    };
+    std::vector<uint8_t> mask;
+    {
+        auto first = artcache::TextureArt("Ring", paintMask, 37, 5);
+        mask = first->pixels();
+    }
+    auto mask2 = artcache::TextureArt("Ring", paintMask, 37, 5);
+    EXPECT_EQ(mask2->bytesPerPixel(), 1);
+    EXPECT_EQ(mask2->pixels(), mask);
+    EXPECT_EQ(mask2->width(), 37);
+    EXPECT_EQ(masksPainted, 1) << "read back from the cache, not painted again";
+    EXPECT_EQ(c.cache.stats().hits, 2);
+
     // A sound: its length known before it is made, its samples those of its recipe.
     auto recipe = ParseSoundRecipe(R"({"name": "Blip", "layers": [{"freq": 660, "length": 0.05}]})");
     ASSERT_TRUE(recipe);
@@ -79,7 +99,7 @@ TEST(ArtCache, APictureAndASoundKeptByOneRunAreReadBackByTheNextAsTheyWerePainte
         EXPECT_FALSE(clip->made());
         EXPECT_EQ(clip->samples(), samples);
     }
-    EXPECT_EQ(c.cache.stats().hits, 2);
+    EXPECT_EQ(c.cache.stats().hits, 3);
 }
 
 // A round shows one backdrop pattern: only that one is painted and kept, the others wait.
