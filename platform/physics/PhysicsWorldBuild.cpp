@@ -8,6 +8,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/HullShape.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -41,6 +42,9 @@ btScalar DampingFor(float drag) {
 }  // namespace
 
 PhysicsWorld::Impl::Impl() {
+    // Asked for its answer's sake only: a world brings the pool for Bullet's memory into the
+    // program, installed before main.
+    static_cast<void>(detail::BulletMemory::Installed());
     for (uint32_t& m : meets) m = ~0u;
     meets[LayerMask::kKilled] = 0;
     for (uint32_t& m : meets) m &= ~(1u << LayerMask::kKilled);
