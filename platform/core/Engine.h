@@ -67,15 +67,17 @@ public:
     template <class T>
     T* GetSystem() const {
         // Systems are asked for many times a frame: a type seen before is found by the address of
-        // its type's record, without comparing type names. The same type may have another record
-        // in another module, which then takes the longer way.
+        // its type's record, without comparing type names, and so is one that is not there (an
+        // effect asks for the quality levels at every step whether a scene has them or not; a
+        // system added empties the slots). The same type may have another record in another
+        // module, which then takes the longer way.
         const std::type_info* type = &typeid(T);
         SystemSlot& slot = systemSlots_[(reinterpret_cast<uintptr_t>(type) >> 4) % systemSlots_.size()];
         if (slot.type == type) return static_cast<T*>(slot.system);
         auto it = systemIndex_.find(std::type_index(*type));
-        if (it == systemIndex_.end()) return nullptr;
-        slot = {type, it->second};
-        return static_cast<T*>(it->second);
+        EngineSystem* found = it == systemIndex_.end() ? nullptr : it->second;
+        slot = {type, found};
+        return static_cast<T*>(found);
     }
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
