@@ -124,13 +124,27 @@ std::shared_ptr<engine::Sprite> RoundButton(float size, const Tone& tone) {
     return Finish(c, "RoundButton");
 }
 
+namespace {
+constexpr float kCardRadius = 34;  // pixels of the card's rounded corners
+}  // namespace
+
+engine::Rect CardSolidPart(Vector2 size, float shadow) {
+    const float w = static_cast<float>(Pixels(size.x)), h = static_cast<float>(Pixels(size.y));
+    // The largest rectangle inside the rounded face keeps 1 - 1/sqrt(2) of the radius from each
+    // edge; three pixels more keep it where the painter gives full alpha, and clear of the texels
+    // a scaled drawing filters in from outside it.
+    const float inset = shadow * kPixelsPerUnit + kCardRadius * 0.3f + 3;
+    if (w <= 2 * inset || h <= 2 * inset) return {};
+    return {inset / w, inset / h, 1 - 2 * inset / w, 1 - 2 * inset / h};
+}
+
 std::shared_ptr<engine::Sprite> Card(Vector2 size, float shadow) {
     // Painted in one pass from the distance to the card's edge: the card, and under it a shadow that
     // fades out over `shadow` units, a little lower than the card. (Layering many soft shapes costs
     // far more for a picture this large.)
     const int w = Pixels(size.x), h = Pixels(size.y);
     auto texture = engine::Texture::Create(w, h, "Card");
-    const float pad = shadow * kPixelsPerUnit, radius = 34, drop = pad * 0.25f;
+    const float pad = shadow * kPixelsPerUnit, radius = kCardRadius, drop = pad * 0.25f;
     const float halfW = static_cast<float>(w) / 2 - pad, halfH = static_cast<float>(h) / 2 - pad;
     auto edge = [&](float x, float y) {
         // Signed distance to the rounded rectangle centred in the picture (negative inside).

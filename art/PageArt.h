@@ -30,6 +30,9 @@ std::shared_ptr<engine::Sprite> RoundButton(float size, const Tone& tone);
 // A white rounded card with a soft shadow around it; the card itself fills the middle, inset by
 // `shadow` units on each side.
 std::shared_ptr<engine::Sprite> Card(engine::Vector2 size, float shadow);
+// The part of Card(size, shadow) that is opaque throughout, as 0..1 of the picture, kept clear of
+// its rounded corners and of the texels a scaled drawing blends in from its edge.
+engine::Rect CardSolidPart(engine::Vector2 size, float shadow);
 // A title ribbon: a rounded band with folded ends.
 std::shared_ptr<engine::Sprite> Ribbon(engine::Vector2 size, const Tone& tone);
 // A white disc (to be tinted), `size` units across, with a faint darker rim.

@@ -171,7 +171,9 @@ SceneObject* Card(SceneObject* page, Vector2 at, Vector2 size, const std::string
                   Buttons* close) {
     const float shadow = 40;
     SceneObject* card = Node("Card", page, kCentre, {size.x + 2 * shadow, size.y + 2 * shadow}, at);
-    AddImage(card, Art("Card", pageart::Card, Vector2{size.x + 2 * shadow, size.y + 2 * shadow}, shadow));
+    const Vector2 picture{size.x + 2 * shadow, size.y + 2 * shadow};
+    AddImage(card, Art("Card", pageart::Card, picture, shadow))->solidPart =
+        pageart::CardSolidPart(picture, shadow);
     const float ribbonWidth = size.x * (close ? 0.7f : 0.86f);
     if (!title.empty()) {
         const Vector2 ribbonAt{at.x, at.y + size.y / 2 + 10};

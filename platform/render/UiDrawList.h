@@ -35,6 +35,7 @@ public:
         vertices.clear();
         indices.clear();
         commands.clear();
+        solids_.clear();
     }
     // A quad from its four corners, counter-clockwise from the bottom left.
     void AddQuad(const UiVertex& bl, const UiVertex& br, const UiVertex& tr, const UiVertex& tl,
@@ -49,6 +50,14 @@ public:
     // Drops what the top-most opaque plain quad over the whole canvas hides (a full-screen advert's
     // backdrop): the geometry drawn before it. True when there is one, the 3D view being hidden too.
     bool DropCovered();
+    // Marks the quad just added from vertex `firstVertex` (as AddQuad lays one out) as opaque over
+    // `part`, 0..1 of it. Appending to another list leaves the mark behind.
+    void MarkSolid(uint32_t firstVertex, const Rect& part);
+    // Cuts each marked part, where it still lands opaque and axis-aligned, out of the plain
+    // rectangles drawn before it (full-screen dimming, tints, what else lies under a card): such a
+    // rectangle becomes the up to four strips around what the part hides of it, or nothing when it
+    // hides all: the same pixels drawn, less those the cover paints over.
+    void CutHidden();
 
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;
@@ -56,6 +65,13 @@ public:
     std::vector<UiDrawCommand> commands;
 
 private:
+    struct Solid {
+        uint32_t firstVertex;
+        uint32_t firstIndex;  // geometry before this index lies under it
+        Rect part;
+    };
+    std::vector<Solid> solids_;
+
     void Extend(const std::shared_ptr<Texture>& texture, uint32_t addedIndices);
 };
 

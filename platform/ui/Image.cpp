@@ -60,7 +60,9 @@ void Image::Populate(UiDrawList& out, const UiFrame& frame, const Color& tint) {
     Rect uv = sprite ? sprite->textureRect01() : Rect{0, 0, 1, 1};
 
     if (type == Type::Simple || fillAmount_ >= 1) {
+        const auto first = static_cast<uint32_t>(out.vertices.size());
         AddRect(out, frame.toCanvas, r, uv, c, tex);
+        if (c.a >= 1 && solidPart.width > 0 && solidPart.height > 0) out.MarkSolid(first, solidPart);
         return;
     }
     const float f = fillAmount_;

@@ -25,6 +25,10 @@ public:
     FillMethod fillMethod = FillMethod::Radial360;
     FillOrigin fillOrigin = FillOrigin::Bottom;
     bool fillClockwise = true;
+    // The part of the picture (0..1 of its rectangle) that is opaque throughout, where known: drawn
+    // whole and unfaded, what the interface drew under it there is cut away (a card over a page's
+    // full-screen dimming). Empty: none.
+    Rect solidPart;
 
     float fillAmount() const { return fillAmount_; }
     // Kept within 0..1.

@@ -329,6 +329,7 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
             entryVertices_[index] = {before, static_cast<uint32_t>(out.vertices.size())};
     }
     ApplyOpenings(out);
+    out.CutHidden();
     // Pages that have just closed fade out over what is now up.
     const double now = Time::realtimeSinceStartup();
     for (const Snapshot& snap : snapshots_) {

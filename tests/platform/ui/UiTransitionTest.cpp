@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/render/RenderSystem.h"
@@ -131,6 +132,29 @@ TEST_F(UiTransition, AClosedPagesSnapshotKeepsWhatItsMasksHid) {
     for (const UiVertex& v : fading.vertices)
         if (v.color.g > 0.9f && v.color.r > 0.4f && v.color.r < 0.6f) right = std::max(right, v.x);
     EXPECT_NEAR(right, 200, 0.5f);
+}
+
+// A card known opaque over its middle hides the veil there once it stands whole and unfaded: the
+// veil is drawn around it; while the page grows in, fading, the veil is drawn whole under it.
+TEST_F(UiTransition, ASettledOpaqueCardCutsTheVeilUnderItButNotWhileItFadesIn) {
+    Image* card = uitest::MakeImage(page, "Card", {140, 460, 800, 1000});
+    card->color = {0.5f, 0.5f, 1, 1};
+    card->solidPart = {0.125f, 0.1f, 0.75f, 0.8f};
+    auto veilArea = [](const UiDrawList& l) {
+        float area = 0;
+        for (size_t i = 0; i + 3 <= l.indices.size(); i += 3) {
+            const UiVertex &a = l.vertices[l.indices[i]], &b = l.vertices[l.indices[i + 1]],
+                           &c = l.vertices[l.indices[i + 2]];
+            if (a.color.r < 0.1f)
+                area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+        }
+        return area;
+    };
+    page->SetActive(true);
+    engine.Frame();
+    EXPECT_FLOAT_EQ(veilArea(Drawn()), 1080 * 1920);
+    for (int i = 0; i < 30; ++i) engine.Frame();
+    EXPECT_FLOAT_EQ(veilArea(Drawn()), 1080 * 1920 - 600 * 800);
 }
 
 // A headless renderer whose frames nobody reads shows nothing: a closing page leaves no picture
