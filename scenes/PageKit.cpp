@@ -154,9 +154,10 @@ Buttons RoundButton(const std::string& name, SceneObject* parent, Vector2 anchor
     Buttons b = MakeButton(name, parent, anchor, {size, size}, at, RoundFace(size, tone));
     const float iconSize = size * 0.56f;
     Picture("Icon", b.object, IconPicture(icon, iconSize), kCentre, {iconSize, iconSize}, {0, size * 0.035f});
+    // The caption under the face belongs to the button, so that it goes when the button is hidden
+    // (the shop's button while its page is being opened) instead of standing there alone.
     if (!caption.empty())
-        Caption(name + "Caption", parent, caption, kSmallCaption, anchor, {200, 44},
-                {at.x, at.y - size / 2 - 26});
+        Caption(name + "Caption", b.object, caption, kSmallCaption, kCentre, {200, 44}, {0, -size / 2 - 26});
     return b;
 }
 

@@ -74,13 +74,14 @@ constexpr double kPlayLoads = 4.033, kTopOfSecondHop = 1.5 * 3.14159265 / 6;
 TEST(PagesLook, TheMenuReadsOnThreePalettesWithTheBallInTheLevelsColour) {
     const std::string xvfb = testsupport::FindXvfbRun();
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    // Under the menu; a round button's caption goes with its button.
     const std::vector<std::string> captions{"Title",
-                                            "SettingsButtonCaption",
-                                            "ShopButtonCaption",
-                                            "ShareButtonCaption",
-                                            "MoreGamesButtonCaption",
-                                            "PrivacyButtonCaption",
-                                            "ContactButtonCaption",
+                                            "SettingsButton/SettingsButtonCaption",
+                                            "ShopButton/ShopButtonCaption",
+                                            "ShareButton/ShareButtonCaption",
+                                            "MoreGamesButton/MoreGamesButtonCaption",
+                                            "PrivacyButton/PrivacyButtonCaption",
+                                            "ContactButton/ContactButtonCaption",
                                             "VibrationButtonCaption"};
     for (int level = 1; level <= 3; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
